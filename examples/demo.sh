@@ -1,0 +1,39 @@
+#!/bin/sh
+# Builds both tools, then runs the whole job on a copy of the example project
+# in build/demo: generates its baserom.gba, makes baserom.ips with romquarry,
+# applies it to a blank image with romsplice, and checks that every span the
+# sources name now agrees with baserom.gba.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+rom_size=16777216
+
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" -j 4 >/dev/null
+
+work="$build/demo"
+rm -rf "$work"
+cp -R "$root/examples/project" "$work"
+cd "$work"
+"$build/examples/make_baserom" baserom.gba "$rom_size"
+
+echo "\$ romquarry"
+"$build/romquarry/romquarry"
+
+"$build/examples/make_baserom" --blank blank.gba "$rom_size"
+echo "\$ romsplice blank.gba baserom.ips patched.gba"
+"$build/romsplice/romsplice" blank.gba baserom.ips patched.gba
+
+echo "baserom.ips: $(wc -c < baserom.ips) bytes"
+spans=$(grep -rh '\.incbin "baserom\.gba",' data graphics |
+	sed 's/.*"baserom\.gba", *\([^,]*\), *\([0-9A-Fa-fx]*\).*/\1 \2/')
+echo "$spans" | while read -r offset size; do
+	if cmp -s -i "$((offset)):$((offset))" -n "$((size))" patched.gba baserom.gba; then
+		echo "patched.gba agrees with baserom.gba at $offset, $size bytes"
+	else
+		echo "patched.gba differs from baserom.gba at $offset, $size bytes" >&2
+		exit 1
+	fi
+done
+echo "Demo project: $work"

@@ -1,0 +1,62 @@
+#include "romquarry/linker_script.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/fail.h"
+#include "romquarry/source_scan.h"
+
+// Tested in this order: the first pattern found wins, wherever it stands.
+static const char* const SECTION_PATTERNS[] = {
+	".o(.rodata);",
+	".o(script_data);",
+	".o(gfx_data);",
+};
+static const char ARCHIVE_MARK[] = ".a:";
+static const char SOURCE_DIR[] = "src/";
+
+static bool isCSpace(char c)
+{
+	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+static char* findSection(char* line)
+{
+	for (const char* pattern : SECTION_PATTERNS) {
+		char* match = strstr(line, pattern);
+		if (match)
+			return match;
+	}
+	return nullptr;
+}
+
+void scanLinkerScript(FILE* script, HunkList& list, LineBuffer& buffer)
+{
+	std::string sourcePath;
+	for (;;) {
+		if (readLine(buffer, script) < 0) {
+			if (feof(script))
+				return;
+			fail("getline\n");
+		}
+		char* line = buffer.text;
+		char* match = findSection(line);
+		if (!match)
+			continue;
+		char* object = line;
+		while (isCSpace(*object))
+			object++;
+		if (strstr(object, ARCHIVE_MARK))
+			continue;
+		if (strncmp(object, SOURCE_DIR, sizeof SOURCE_DIR - 1) == 0)
+			continue;
+
+		// "path.o(...)" becomes "path.s": the source is copied out because
+		// the scan reads its own lines into the same buffer.
+		match[1] = 's';
+		match[2] = '\0';
+		sourcePath.assign(object, match + 2);
+		getIncbinsFromFile(list.hunks, list.count, list.capacity, sourcePath.c_str(),
+		                   buffer.text, buffer.capacity);
+	}
+}

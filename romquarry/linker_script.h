@@ -1,0 +1,16 @@
+// Finding the data objects of a GNU linker script and scanning their sources.
+#ifndef ROMQUARRY_LINKER_SCRIPT_H
+#define ROMQUARRY_LINKER_SCRIPT_H
+
+#include <cstdio>
+
+#include "romquarry/hunks.h"
+#include "romquarry/line_reader.h"
+
+// Reads `script` to its end. Every line that places an object's .rodata,
+// script_data or gfx_data has the object's assembly source (".o" turned
+// into ".s") scanned into `list`; archive members and src/ objects are
+// passed over.
+void scanLinkerScript(FILE* script, HunkList& list, LineBuffer& buffer);
+
+#endif

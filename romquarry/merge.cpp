@@ -1,0 +1,68 @@
+#include "romquarry/merge.h"
+
+#include <algorithm>
+
+#include "ips/ips.h"
+
+int cmp_baserom(const void* a, const void* b)
+{
+	uint32_t left = static_cast<const Hunk*>(a)->offset;
+	uint32_t right = static_cast<const Hunk*>(b)->offset;
+	return left < right ? -1 : left > right ? 1 : 0;
+}
+
+void mergeHunks(HunkList& list)
+{
+	// In place, unlike qsort, which may copy the whole list.
+	std::sort(list.hunks, list.hunks + list.count,
+	          [](const Hunk& a, const Hunk& b) { return cmp_baserom(&a, &b) < 0; });
+	joinTouchingHunks(list);
+}
+
+// Whether `b` may be joined onto the end of `a`.
+static bool joinable(const Hunk& a, const Hunk& b)
+{
+	if (a.offset + a.size != b.offset)
+		return false;
+	if (a.size == IPS_MAX_RECORD)
+		return false;
+	// The pair cut short of IPS_EOF_OFFSET stays apart.
+	if (a.size == IPS_MAX_RECORD - 1 && b.offset == IPS_EOF_SUBSTITUTE)
+		return false;
+	return true;
+}
+
+void joinTouchingHunks(HunkList& list)
+{
+	if (list.count < 2)
+		return;
+	// hunks[last] is the hunk that grows; hunks[next] is the one looked at.
+	Hunk* hunks = list.hunks;
+	uint64_t last = 0;
+	for (uint64_t next = 1; next < list.count; next++) {
+		Hunk b = hunks[next];
+		Hunk& a = hunks[last];
+		if (!joinable(a, b)) {
+			hunks[++last] = b;
+			continue;
+		}
+		uint64_t sum = a.size + b.size;
+		if (sum <= IPS_MAX_RECORD) {
+			a.size = sum;
+			continue;
+		}
+		// Cut: a becomes full and b holds the rest, starting where a ends.
+		// A start at IPS_EOF_OFFSET or past IPS_MAX_OFFSET moves earlier.
+		uint64_t front = IPS_MAX_RECORD;
+		uint64_t split = a.offset + front;
+		if (split == IPS_EOF_OFFSET)
+			front = IPS_MAX_RECORD - 1;
+		else if (split > IPS_MAX_OFFSET)
+			front = IPS_MAX_OFFSET - a.offset;
+		a.size = front;
+		b.offset = uint32_t(a.offset + front);
+		b.size = sum - front;
+		hunks[++last] = b;
+	}
+	list.count = last + 1;
+}

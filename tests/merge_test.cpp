@@ -1,0 +1,164 @@
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "romquarry/merge.h"
+#include "support.h"
+
+namespace {
+
+using Hunks = std::vector<Span>;
+
+Hunks runOn(void (*step)(HunkList&), const Hunks& input)
+{
+	std::vector<Hunk> storage;
+	for (const Span& s : input)
+		storage.push_back({s.first, s.second});
+	HunkList list{storage.data(), storage.size(), storage.size()};
+	step(list);
+	EXPECT_EQ(list.capacity, input.size());
+	Hunks out;
+	for (uint64_t i = 0; i < list.count; i++)
+		out.push_back({list.hunks[i].offset, list.hunks[i].size});
+	return out;
+}
+
+struct MergeCase {
+	const char* name;
+	Hunks sorted; // as the sort leaves them
+	Hunks merged;
+};
+
+class JoinTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(JoinTest, JoinsSortedHunks)
+{
+	EXPECT_EQ(runOn(joinTouchingHunks, GetParam().sorted), GetParam().merged);
+}
+
+Hunks touching(uint32_t start, int n, uint64_t size)
+{
+	Hunks h;
+	for (int i = 0; i < n; i++)
+		h.push_back({uint32_t(start + i * size), size});
+	return h;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	Cases, JoinTest,
+	::testing::Values(
+		MergeCase{"Single", {{0x123456, 0x800}}, {{0x123456, 0x800}}},
+		MergeCase{"Touching", {{0x1000, 0x10}, {0x1010, 0x20}}, {{0x1000, 0x30}}},
+		MergeCase{"SumExactlyFull", {{0x1000, 0x8000}, {0x9000, 0x7FFF}}, {{0x1000, 0xFFFF}}},
+		MergeCase{"SumCut", {{0x1000, 0x8000}, {0x9000, 0x8000}}, {{0x1000, 0xFFFF}, {0x10FFF, 1}}},
+		MergeCase{"RestGrows", {{0x100000, 0x8000}, {0x108000, 0x8000}, {0x110000, 0x8000}},
+		          {{0x100000, 0xFFFF}, {0x10FFFF, 0x8001}}},
+		MergeCase{"ThreeHundredSmall", touching(0x2000, 300, 0x100), {{0x2000, 0xFFFF}, {0x11FFF, 0x2C01}}},
+		MergeCase{"FullNotGrown", {{0x1000, 0xFFFF}, {0x10FFF, 0x10}}, {{0x1000, 0xFFFF}, {0x10FFF, 0x10}}},
+		MergeCase{"FullCutAgain", {{0x444F40, 0x7}, {0x444F47, 0xFFFF}}, {{0x444F40, 0xFFFF}, {0x454F3F, 0x7}}},
+		MergeCase{"FullsThenSmall",
+		          {{0x100000, 0xFFFF}, {0x10FFFF, 0xFFFF}, {0x11FFFE, 0x2}, {0x120000, 0x10}},
+		          {{0x100000, 0xFFFF}, {0x10FFFF, 0xFFFF}, {0x11FFFE, 0x12}}},
+		MergeCase{"Gap", {{0x1000, 0x10}, {0x1011, 0x20}}, {{0x1000, 0x10}, {0x1011, 0x20}}},
+		MergeCase{"Overlap", {{0x1000, 0x20}, {0x1010, 0x20}}, {{0x1000, 0x20}, {0x1010, 0x20}}},
+		MergeCase{"Repeated", {{0x1000, 0x10}, {0x1000, 0x10}}, {{0x1000, 0x10}, {0x1000, 0x10}}},
+		MergeCase{"AcrossReserved", {{0x454000, 0x800}, {0x454800, 0x800}, {0x455000, 0x100}},
+		          {{0x454000, 0x1100}}},
+		MergeCase{"CutShortOfReserved", {{0x444F47, 0x8000}, {0x44CF47, 0x8000}},
+		          {{0x444F47, 0xFFFE}, {0x454F45, 0x2}}},
+		MergeCase{"RestAfterReservedGrows", {{0x444F47, 0x8000}, {0x44CF47, 0x8000}, {0x454F47, 0x10}},
+		          {{0x444F47, 0xFFFE}, {0x454F45, 0x12}}},
+		MergeCase{"ReservedPairKept", {{0x444F47, 0xFFFE}, {0x454F45, 0x1}}, {{0x444F47, 0xFFFE}, {0x454F45, 0x1}}},
+		MergeCase{"AlmostFullJoins", {{0x1000, 0xFFFE}, {0x10FFE, 0x1}}, {{0x1000, 0xFFFF}}},
+		MergeCase{"CutThenRepeat", {{0x1000, 0x8000}, {0x9000, 0x8000}, {0x9000, 0x8000}},
+		          {{0x1000, 0xFFFF}, {0x10FFF, 0x1}, {0x9000, 0x8000}}},
+		MergeCase{"ShortCopyFirst", {{0x1000, 0x10}, {0x1000, 0x20}, {0x1020, 0x10}},
+		          {{0x1000, 0x10}, {0x1000, 0x30}}},
+		MergeCase{"LongCopyFirst", {{0x1000, 0x20}, {0x1000, 0x10}, {0x1020, 0x10}},
+		          {{0x1000, 0x20}, {0x1000, 0x10}, {0x1020, 0x10}}},
+		MergeCase{"CutAtLastOffset", {{0xFF8000, 0x100}, {0xFF8100, 0xFFFF}},
+		          {{0xFF8000, 0x7FFF}, {0xFFFFFF, 0x8100}}}),
+	[](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+
+TEST(CmpBaserom, OrdersByUnsignedOffsetOnly)
+{
+	Hunk low{0x10, 0xFFFF}, high{0xFFFFFF, 1}, same{0x10, 1};
+	EXPECT_EQ(cmp_baserom(&low, &high), -1);
+	EXPECT_EQ(cmp_baserom(&high, &low), 1);
+	EXPECT_EQ(cmp_baserom(&low, &same), 0);
+}
+
+TEST(MergeHunks, SortsBeforeJoining)
+{
+	EXPECT_EQ(runOn(mergeHunks, {{0x1010, 0x20}, {0x1000, 0x10}}), (Hunks{{0x1000, 0x30}}));
+	Hunks shuffled = touching(0x2000, 300, 0x100);
+	std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+	EXPECT_EQ(runOn(mergeHunks, shuffled), (Hunks{{0x2000, 0xFFFF}, {0x11FFF, 0x2C01}}));
+}
+
+TEST(MergeHunks, EqualOffsetsMayComeOutInEitherOrder)
+{
+	Hunks out = runOn(mergeHunks, {{0x1020, 0x10}, {0x1000, 0x20}, {0x1000, 0x10}});
+	Hunks shortFirst{{0x1000, 0x10}, {0x1000, 0x30}};
+	Hunks longFirst{{0x1000, 0x20}, {0x1000, 0x10}, {0x1020, 0x10}};
+	EXPECT_TRUE(out == shortFirst || out == longFirst);
+}
+
+// How often each byte is covered, as a map of the points where that changes.
+std::map<uint64_t, int64_t> coverage(const Hunks& hunks)
+{
+	std::map<uint64_t, int64_t> delta;
+	for (const Span& h : hunks) {
+		delta[h.first]++;
+		delta[h.first + h.second]--;
+	}
+	for (auto it = delta.begin(); it != delta.end();)
+		it = it->second == 0 ? delta.erase(it) : std::next(it);
+	return delta;
+}
+
+TEST(MergeHunks, RandomListsKeepCoverageAndRecordRules)
+{
+	std::mt19937 random(2026);
+	for (int round = 0; round < 300; round++) {
+		Hunks input;
+		uint32_t cursor = std::uniform_int_distribution<uint32_t>(0, 0xFFFFFF)(random);
+		if (round % 10 == 0)
+			cursor = 0x444F47 - std::uniform_int_distribution<uint32_t>(0, 0x20000)(random);
+		int n = std::uniform_int_distribution<int>(1, 60)(random);
+		for (int i = 0; i < n; i++) {
+			uint64_t size = std::uniform_int_distribution<uint64_t>(1, random() % 4 ? 0x3000 : 0xFFFF)(random);
+			if (cursor == 0x454F46)
+				cursor--;
+			if (cursor > 0xFFFFFF || cursor + size > 0x100FFFE)
+				break;
+			input.push_back({cursor, size});
+			int kind = int(random() % 8);
+			cursor = kind < 5 ? uint32_t(cursor + size)                 // touching
+			       : kind < 7 ? uint32_t(cursor + size / 2)             // overlapping
+			                  : uint32_t(cursor + size + random() % 64); // gap
+		}
+		std::shuffle(input.begin(), input.end(), random);
+		Hunks out = runOn(mergeHunks, input);
+		ASSERT_EQ(coverage(out), coverage(input));
+		for (size_t i = 0; i < out.size(); i++) {
+			ASSERT_GE(out[i].second, 1u);
+			ASSERT_LE(out[i].second, 0xFFFFu);
+			ASSERT_LE(out[i].first, 0xFFFFFFu);
+			ASSERT_NE(out[i].first, 0x454F46u);
+			if (i + 1 < out.size() && out[i].first + out[i].second == out[i + 1].first) {
+				bool full = out[i].second == 0xFFFF;
+				bool reservedPair = out[i].second == 0xFFFE && out[i + 1].first == 0x454F45;
+				bool lastOffsetCut = out[i + 1].first == 0xFFFFFF;
+				ASSERT_TRUE(full || reservedPair || lastOffsetCut) << "round " << round << " at " << i;
+			}
+		}
+	}
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "romquarry/source_scan.h"
+#include "support.h"
+
+namespace {
+
+using Hunks = std::vector<Span>;
+
+struct ScanResult {
+	Hunks hunks;
+	uint64_t count;
+	uint64_t capacity;
+};
+
+// Scans "t.s" after writing `files` (path -> content) into a scratch
+// directory, starting from an empty list of capacity 256.
+ScanResult scan(const std::map<std::string, std::string>& files)
+{
+	InScratchDir here;
+	for (const auto& file : files)
+		writeFile(file.first, file.second);
+	Hunk* hunks = static_cast<Hunk*>(malloc(256 * sizeof(Hunk)));
+	uint64_t count = 0, capacity = 256;
+	char* text = nullptr;
+	uint64_t textCapacity = 0;
+	getIncbinsFromFile(hunks, count, capacity, "t.s", text, textCapacity);
+	ScanResult result{{}, count, capacity};
+	for (uint64_t i = 0; i < count; i++)
+		result.hunks.push_back({hunks[i].offset, hunks[i].size});
+	free(hunks);
+	free(text);
+	return result;
+}
+
+struct DirectiveCase {
+	const char* name;
+	std::string source;
+	Hunks hunks;
+};
+
+class DirectiveTest : public ::testing::TestWithParam<DirectiveCase> {};
+
+TEST_P(DirectiveTest, GivesThesePieces)
+{
+	EXPECT_EQ(scan({{"t.s", GetParam().source}}).hunks, GetParam().hunks);
+}
+
+std::string incbin(const std::string& arguments)
+{
+	return ".incbin \"baserom.gba\", " + arguments + "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	Forms, DirectiveTest,
+	::testing::Values(
+		DirectiveCase{"Plain", "\t" + incbin("0x123456, 0x800"), {{0x123456, 0x800}}},
+		DirectiveCase{"NoSpaces", ".incbin \"baserom.gba\",0x100,0x20\n", {{0x100, 0x20}}},
+		DirectiveCase{"WideSpaces", ".incbin   \"baserom.gba\",   0x100   ,   0x20\n", {{0x100, 0x20}}},
+		DirectiveCase{"TabsAndCrLf", ".incbin\t\"baserom.gba\",\t0x100,\t0x20\r\n", {{0x100, 0x20}}},
+		DirectiveCase{"BlankBeforeComma", ".incbin \"baserom.gba\" , 0x100, 0x20\n", {}},
+		DirectiveCase{"NoBlankBehindKeyword", ".incbin\"baserom.gba\", 0x100, 0x20\n", {}},
+		DirectiveCase{"OtherFile", ".incbin \"graphics/a.bin\", 0x100, 0x20\n", {}},
+		DirectiveCase{"KeywordEndsLine", ".incbin", {}},
+		DirectiveCase{"DecimalAndOctal", incbin("010, 8") + incbin("256, 16"), {{8, 8}, {256, 16}}},
+		DirectiveCase{"UpperHexPrefix", incbin("0X1F, 0X2"), {{0x1F, 2}}},
+		DirectiveCase{"RestOfLineNotRead", incbin("0x100, 0x20, 0x30"), {{0x100, 0x20}}},
+		DirectiveCase{"ExpressionsNotEvaluated", incbin("0x100 + 0x20, 0x30"), {{0x100, 0x20}}},
+		DirectiveCase{"ZeroOffsetPassedOver", incbin("0, 0x100 /* 4 bytes */"), {{0x100, 4}}},
+		DirectiveCase{"ZeroSizePassedOver", incbin("0x100, 0 /* 0x20 bytes */"), {{0x100, 0x20}}},
+		DirectiveCase{"InsideAComment", "@ " + incbin("0x40, 4"), {{0x40, 4}}},
+		DirectiveCase{"LastLineWithoutNewline", ".incbin \"baserom.gba\", 0x100, 0x20", {{0x100, 0x20}}},
+		DirectiveCase{"EmptyFile", "", {}},
+		DirectiveCase{"LinesInOrder", incbin("0x300, 1") + "\t.align 2\n" + incbin("0x100, 2"),
+		              {{0x300, 1}, {0x100, 2}}}),
+	[](const ::testing::TestParamInfo<DirectiveCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+	Limits, DirectiveTest,
+	::testing::Values(
+		DirectiveCase{"LastOffsetFullRecord", incbin("0xFFFFFF, 0xFFFF"), {{0xFFFFFF, 0xFFFF}}},
+		DirectiveCase{"ReservedStartMovesBack", incbin("0x454F46, 0x10"), {{0x454F45, 0x11}}},
+		DirectiveCase{"ReservedStartGrowsToFull", incbin("0x454F46, 0xFFFE"), {{0x454F45, 0xFFFF}}},
+		DirectiveCase{"ReservedStartSpills", incbin("0x454F46, 0xFFFF"), {{0x454F45, 0xFFFF}, {0x464F44, 1}}},
+		DirectiveCase{"EndsAtReserved", incbin("0x454F40, 6"), {{0x454F40, 6}}},
+		DirectiveCase{"OneByteBeforeReserved", incbin("0x454F45, 1"), {{0x454F45, 1}}},
+		DirectiveCase{"LastPieceEndsAtReserved", incbin("0x434F48, 0x1FFFE"),
+		              {{0x434F48, 0xFFFF}, {0x444F47, 0xFFFF}}},
+		DirectiveCase{"CutShortOfReserved", incbin("0x434F48, 0x1FFFF"),
+		              {{0x434F48, 0xFFFF}, {0x444F47, 0xFFFE}, {0x454F45, 2}}},
+		DirectiveCase{"LongSpan", incbin("0x100000, 0x20000"),
+		              {{0x100000, 0xFFFF}, {0x10FFFF, 0xFFFF}, {0x11FFFE, 2}}},
+		DirectiveCase{"LongSpanFromCutPoint", incbin("0x444F47, 0x20000"),
+		              {{0x444F47, 0xFFFE}, {0x454F45, 0xFFFF}, {0x464F44, 3}}},
+		DirectiveCase{"CutAtLastOffset", incbin("0xFFFF00, 0x10000"), {{0xFFFF00, 0xFF}, {0xFFFFFF, 0xFF01}}},
+		DirectiveCase{"ReachesLastEnd", incbin("0xFF0000, 0x1FFFE"),
+		              {{0xFF0000, 0xFFFF}, {0xFFFFFF, 0xFFFF}}},
+		DirectiveCase{"ExactlyOneRecord", incbin("0x1000, 0xFFFF"), {{0x1000, 0xFFFF}}},
+		DirectiveCase{"OneByteMore", incbin("0x1000, 0x10000"), {{0x1000, 0xFFFF}, {0x10FFF, 1}}}),
+	[](const ::testing::TestParamInfo<DirectiveCase>& info) { return std::string(info.param.name); });
+
+TEST(SourceScan, IncludedHunksStandAtTheIncludeLine)
+{
+	ScanResult r = scan({{"t.s", incbin("0x10, 1") + "\t.include \"asm/inc/a.inc\"\n" + incbin("0x30, 1")},
+	                     {"asm/inc/a.inc", incbin("0x20, 1")}});
+	EXPECT_EQ(r.hunks, (Hunks{{0x10, 1}, {0x20, 1}, {0x30, 1}}));
+}
+
+TEST(SourceScan, IncludePathsAreRelativeToTheWorkingDirectory)
+{
+	ScanResult r = scan({{"t.s", ".include \"data/b.inc\"\n"},
+	                     {"data/b.inc", ".include \"data/c.inc\"\n"},
+	                     {"data/c.inc", incbin("0x20, 1")}});
+	EXPECT_EQ(r.hunks, (Hunks{{0x20, 1}}));
+}
+
+TEST(SourceScan, FileIncludedTwiceGivesItsHunksTwice)
+{
+	ScanResult r = scan({{"t.s", ".include \"a.inc\"\n.include \"a.inc\"\n"}, {"a.inc", incbin("0x20, 1")}});
+	EXPECT_EQ(r.hunks, (Hunks{{0x20, 1}, {0x20, 1}}));
+}
+
+TEST(SourceScan, IncludeLineIsNeverAnIncbin)
+{
+	ScanResult r = scan({{"t.s", ".include \"a.inc\" " + incbin("0x10, 1")}, {"a.inc", ""}});
+	EXPECT_TRUE(r.hunks.empty());
+}
+
+TEST(SourceScan, IncludeInACommentIsFollowed)
+{
+	ScanResult r = scan({{"t.s", "@ .include \"a.inc\"\n"}, {"a.inc", incbin("0x10, 1")}});
+	EXPECT_EQ(r.hunks, (Hunks{{0x10, 1}}));
+}
+
+TEST(SourceScan, LongIncludePathIsServedWhole)
+{
+	std::string path = std::string(150, 'd') + "/" + std::string(150, 'f') + ".inc";
+	ScanResult r = scan({{"t.s", ".include \"" + path + "\"\n"}, {path, incbin("0x10, 1")}});
+	EXPECT_EQ(r.hunks, (Hunks{{0x10, 1}}));
+}
+
+TEST(SourceScan, ListGrowsByDoublingPast256)
+{
+	std::string source;
+	for (int i = 0; i < 257; i++)
+		source += incbin(std::to_string(0x100 + 2 * i) + ", 1");
+	ScanResult r = scan({{"t.s", source}});
+	EXPECT_EQ(r.count, 257u);
+	EXPECT_EQ(r.capacity, 512u);
+	EXPECT_EQ(r.hunks[256], (Span{0x300, 1}));
+	EXPECT_EQ(r.hunks[0], (Span{0x100, 1}));
+}
+
+TEST(SourceScan, GrowthInsideAnIncludeReachesTheCaller)
+{
+	std::string inner;
+	for (int i = 0; i < 600; i++)
+		inner += incbin(std::to_string(0x1000 + i) + ", 1");
+	ScanResult r = scan({{"t.s", ".include \"a.inc\"\n" + incbin("0x10, 1")}, {"a.inc", inner}});
+	EXPECT_EQ(r.count, 601u);
+	EXPECT_EQ(r.capacity, 1024u);
+	EXPECT_EQ(r.hunks.back(), (Span{0x10, 1}));
+}
+
+TEST(SourceScan, NestingUpToTheLimitIsScanned)
+{
+	// t.s is the first open file; n199.inc the 200th, which includes nothing.
+	std::map<std::string, std::string> files{{"t.s", ".include \"n1.inc\"\n"}};
+	for (int i = 1; i < INCLUDE_MAX_OPEN; i++) {
+		std::string next = i + 1 < INCLUDE_MAX_OPEN ? ".include \"n" + std::to_string(i + 1) + ".inc\"\n"
+		                                             : incbin("0x10, 1");
+		files["n" + std::to_string(i) + ".inc"] = next;
+	}
+	EXPECT_EQ(scan(files).hunks, (Hunks{{0x10, 1}}));
+}
+
+} // namespace

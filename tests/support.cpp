@@ -1,0 +1,156 @@
+#include "support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+const char* const ROMQUARRY = ROMQUARRY_BINARY;
+const char* const ROMSPLICE = ROMSPLICE_BINARY;
+
+ScratchDir::ScratchDir()
+{
+	const char* tmp = getenv("TMPDIR");
+	std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/romtools-test-XXXXXX";
+	if (!mkdtemp(&pattern[0]))
+		ADD_FAILURE() << "mkdtemp failed";
+	path = pattern;
+}
+
+ScratchDir::~ScratchDir()
+{
+	std::error_code ignored;
+	std::filesystem::remove_all(path, ignored);
+}
+
+InScratchDir::InScratchDir() : previous(std::filesystem::current_path())
+{
+	std::filesystem::current_path(dir.path);
+}
+
+InScratchDir::~InScratchDir()
+{
+	std::filesystem::current_path(previous);
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+	std::filesystem::path p(path);
+	if (p.has_parent_path())
+		std::filesystem::create_directories(p.parent_path());
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	out << bytes;
+	if (!out.good())
+		ADD_FAILURE() << "cannot write " << path;
+}
+
+std::string readFile(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool fileExists(const std::string& path)
+{
+	return std::filesystem::exists(std::filesystem::symlink_status(path));
+}
+
+std::vector<std::string> listDir(const std::string& path)
+{
+	std::vector<std::string> names;
+	for (const auto& entry : std::filesystem::directory_iterator(path))
+		names.push_back(entry.path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+std::string romBytes(uint64_t size)
+{
+	std::string bytes(size, '\0');
+	for (uint64_t i = 0; i < size; i++)
+		bytes[i] = char((i * 2654435761u) >> 13 ^ i);
+	return bytes;
+}
+
+RunResult run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)
+{
+	ScratchDir capture;
+	std::string outPath = capture / "out", errPath = capture / "err";
+	pid_t pid = fork();
+	if (pid == 0) {
+		int in = open("/dev/null", O_RDONLY);
+		int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0)
+			_exit(126);
+		dup2(in, 0);
+		dup2(out, 1);
+		dup2(err, 2);
+		std::vector<char*> argv;
+		argv.push_back(const_cast<char*>(program.c_str()));
+		for (const std::string& arg : args)
+			argv.push_back(const_cast<char*>(arg.c_str()));
+		argv.push_back(nullptr);
+		execv(program.c_str(), argv.data());
+		_exit(127);
+	}
+	int status = 0;
+	waitpid(pid, &status, 0);
+	RunResult result;
+	result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	result.out = readFile(outPath);
+	result.err = readFile(errPath);
+	return result;
+}
+
+std::string recordHeader(uint32_t offset, uint32_t size)
+{
+	std::string h(5, '\0');
+	h[0] = char(offset >> 16);
+	h[1] = char(offset >> 8);
+	h[2] = char(offset);
+	h[3] = char(size >> 8);
+	h[4] = char(size);
+	return h;
+}
+
+std::string makePatch(const std::vector<Span>& records, const std::string& rom)
+{
+	std::string patch = "PATCH";
+	for (const Span& r : records)
+		patch += recordHeader(r.first, uint32_t(r.second)) + rom.substr(r.first, r.second);
+	return patch + "EOF";
+}
+
+std::vector<Span> readPatchRecords(const std::string& patch, bool& ok)
+{
+	std::vector<Span> records;
+	ok = false;
+	if (patch.compare(0, 5, "PATCH") != 0)
+		return {};
+	size_t p = 5;
+	for (;;) {
+		if (p + 3 > patch.size())
+			return {};
+		auto byte = [&](size_t i) { return uint32_t(uint8_t(patch[i])); };
+		uint32_t offset = byte(p) << 16 | byte(p + 1) << 8 | byte(p + 2);
+		if (offset == 0x454F46) {
+			ok = p + 3 == patch.size();
+			return ok ? records : std::vector<Span>{};
+		}
+		if (p + 5 > patch.size())
+			return {};
+		uint32_t size = byte(p + 3) << 8 | byte(p + 4);
+		if (size == 0 || p + 5 + size > patch.size())
+			return {};
+		records.push_back({offset, size});
+		p += 5 + size;
+	}
+}

@@ -1,0 +1,58 @@
+// Helpers shared by the tests: scratch directories, files, running the
+// built programs, and IPS patches built or read by hand.
+#ifndef TESTS_SUPPORT_H
+#define TESTS_SUPPORT_H
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A fresh directory under TMPDIR; removed with everything in it on destruction.
+struct ScratchDir {
+	ScratchDir();
+	~ScratchDir();
+	ScratchDir(const ScratchDir&) = delete;
+	ScratchDir& operator=(const ScratchDir&) = delete;
+	std::string path;
+	std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+// Changes into a scratch directory for as long as it lives.
+struct InScratchDir {
+	InScratchDir();
+	~InScratchDir();
+	ScratchDir dir;
+	std::string previous;
+};
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+std::vector<std::string> listDir(const std::string& path);
+
+// The stand-in base ROM: byte i of every image is the same function of i.
+std::string romBytes(uint64_t size);
+
+struct RunResult {
+	int status; // exit status, or 128 + signal
+	std::string out;
+	std::string err;
+};
+
+// Runs `program` with `args` in `cwd`, standard input from /dev/null.
+RunResult run(const std::string& program, const std::vector<std::string>& args,
+              const std::string& cwd = ".");
+
+using Span = std::pair<uint32_t, uint64_t>; // offset, size
+
+// "PATCH", one record per span with the given data source, "EOF".
+std::string makePatch(const std::vector<Span>& records, const std::string& rom);
+std::string recordHeader(uint32_t offset, uint32_t size);
+// The records of a well-formed patch; an empty list with ok false otherwise.
+std::vector<Span> readPatchRecords(const std::string& patch, bool& ok);
+
+extern const char* const ROMQUARRY;
+extern const char* const ROMSPLICE;
+
+#endif

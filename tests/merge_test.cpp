@@ -109,19 +109,6 @@ TEST(MergeHunks, EqualOffsetsMayComeOutInEitherOrder)
 	EXPECT_TRUE(out == shortFirst || out == longFirst);
 }
 
-// How often each byte is covered, as a map of the points where that changes.
-std::map<uint64_t, int64_t> coverage(const Hunks& hunks)
-{
-	std::map<uint64_t, int64_t> delta;
-	for (const Span& h : hunks) {
-		delta[h.first]++;
-		delta[h.first + h.second]--;
-	}
-	for (auto it = delta.begin(); it != delta.end();)
-		it = it->second == 0 ? delta.erase(it) : std::next(it);
-	return delta;
-}
-
 TEST(MergeHunks, RandomListsKeepCoverageAndRecordRules)
 {
 	std::mt19937 random(2026);
@@ -145,7 +132,7 @@ TEST(MergeHunks, RandomListsKeepCoverageAndRecordRules)
 		}
 		std::shuffle(input.begin(), input.end(), random);
 		Hunks out = runOn(mergeHunks, input);
-		ASSERT_EQ(coverage(out), coverage(input));
+		ASSERT_EQ(coverageCounts(out), coverageCounts(input));
 		for (size_t i = 0; i < out.size(); i++) {
 			ASSERT_GE(out[i].second, 1u);
 			ASSERT_LE(out[i].second, 0xFFFFu);

@@ -1,1 +1,375 @@
-// (filled in below)
+// romquarry run as a user runs it, in a scratch project directory.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace {
+
+const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry 1.0.0\n\n";
+const std::string HELP =
+	"romquarry\n"
+	"This utility is meant to be run with no arguments in the project root of a NORVEL AGB disassembly.\n"
+	"baserom.gba and ld_script.txt are required files which must be present in the project root.\n"
+	"ld_script.txt is a GNU linker script. For more details, see\n"
+	"https://sourceware.org/binutils/docs/ld/Scripts.html.\n"
+	"All ELF targets in the linker script with Makefile rules \"%.o: %.s\" must have their sources present\n"
+	"at the indicated paths relative to the project root.\n"
+	"\n"
+	"Options:\n"
+	"    -h - show this message and exit\n\n";
+const std::string NO_HUNKS =
+	"No baserom.gba hunks found!\n"
+	"If there are baserom.gba hunks in this project,\n"
+	"please ping Tobrin on the norvel discord,\n"
+	"channel #tessel-help.\n\n";
+const std::string CREATED = "IPS file created at baserom.ips\n\n";
+const uint64_t MiB = 1 << 20;
+
+// A project whose ld_script.txt picks data/t.s alone.
+struct Project {
+	explicit Project(const std::string& source, uint64_t romSize = 16 * MiB) : rom(romBytes(romSize))
+	{
+		writeFile(dir / "baserom.gba", rom);
+		writeFile(dir / "ld_script.txt", "  .rodata :\n  {\n    data/t.o(.rodata);\n  }\n");
+		writeFile(dir / "data/t.s", source);
+	}
+	RunResult run() { return ::run(ROMQUARRY, {}, dir.path); }
+	std::string patch() { return readFile(dir / "baserom.ips"); }
+	ScratchDir dir;
+	std::string rom;
+};
+
+std::string incbin(const std::string& arguments)
+{
+	return "\t.incbin \"baserom.gba\", " + arguments + "\n";
+}
+
+// --- the command line ---
+
+class HelpTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(HelpTest, PrintsBannerAndHelpAndOpensNothing)
+{
+	ScratchDir empty;
+	RunResult r = run(ROMQUARRY, GetParam(), empty.path);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, SPLASH + HELP);
+	EXPECT_EQ(r.err, "");
+	EXPECT_TRUE(listDir(empty.path).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Args, HelpTest,
+                         ::testing::Values(std::vector<std::string>{"-h"},
+                                           std::vector<std::string>{"-h", "extra"},
+                                           std::vector<std::string>{"-h", "-h", "x", "y"}));
+
+class NotHelpTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(NotHelpTest, RunsAsWithoutArguments)
+{
+	ScratchDir empty;
+	RunResult r = run(ROMQUARRY, GetParam(), empty.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.err, "unable to open \"baserom.gba\" for reading\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Args, NotHelpTest,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--help"},
+                                           std::vector<std::string>{"-H"}, std::vector<std::string>{"-hx"},
+                                           std::vector<std::string>{"x"}, std::vector<std::string>{"x", "-h"},
+                                           std::vector<std::string>{""}));
+
+TEST(RomquarryInputs, MissingLinkerScript)
+{
+	ScratchDir dir;
+	writeFile(dir / "baserom.gba", "rom");
+	RunResult r = run(ROMQUARRY, {}, dir.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.err, "unable to open \"ld_script.txt\" for reading\n");
+}
+
+TEST(RomquarryInputs, ScriptWithoutBaseRomLeavesAnOldPatchAlone)
+{
+	for (const std::string& script : {std::string(""), std::string("  asm/a.o(.text);\n  src/b.o(.rodata);\n"),
+	                                  std::string("  data/t.o(.rodata);\n")}) {
+		ScratchDir dir;
+		writeFile(dir / "baserom.gba", romBytes(64));
+		writeFile(dir / "ld_script.txt", script);
+		writeFile(dir / "data/t.s", "\t.incbin \"gfx/a.bin\"\n.4byte 0\n");
+		writeFile(dir / "baserom.ips", "old patch");
+		RunResult r = run(ROMQUARRY, {}, dir.path);
+		EXPECT_EQ(r.status, 0) << script;
+		EXPECT_EQ(r.out, SPLASH + NO_HUNKS);
+		EXPECT_EQ(r.err, "");
+		EXPECT_EQ(readFile(dir / "baserom.ips"), "old patch");
+	}
+}
+
+// --- failures of the scans: exact message, status 1, old patch kept ---
+
+struct FailureCase {
+	const char* name;
+	std::string script; // empty: picks data/t.s alone
+	std::map<std::string, std::string> files;
+	std::string err;
+};
+
+class ScanFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ScanFailureTest, ReportsAndKeepsTheOldPatch)
+{
+	const FailureCase& c = GetParam();
+	ScratchDir dir;
+	writeFile(dir / "baserom.gba", romBytes(0x1000));
+	writeFile(dir / "ld_script.txt", c.script.empty() ? "\tdata/t.o(.rodata);\n" : c.script);
+	for (const auto& file : c.files)
+		writeFile(dir / file.first, file.second);
+	writeFile(dir / "baserom.ips", "old patch");
+	std::vector<std::string> before = listDir(dir.path);
+	RunResult r = run(ROMQUARRY, {}, dir.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.err, c.err);
+	EXPECT_EQ(readFile(dir / "baserom.ips"), "old patch");
+	EXPECT_EQ(listDir(dir.path), before);
+}
+
+std::map<std::string, std::string> source(const std::string& text)
+{
+	return {{"data/t.s", text}};
+}
+
+std::map<std::string, std::string> chain(int files, const std::string& last)
+{
+	// data/t.s includes n1.inc, which includes n2.inc, ... n<files-1>.inc.
+	std::map<std::string, std::string> f{{"data/t.s", ".include \"n1.inc\"\n"}};
+	for (int i = 1; i < files; i++)
+		f["n" + std::to_string(i) + ".inc"] =
+			i + 1 < files ? ".include \"n" + std::to_string(i + 1) + ".inc\"\n" : last;
+	return f;
+}
+
+const std::string longPath = "data/" + std::string(140, 'l') + "/" + std::string(140, 'm') + ".s";
+
+INSTANTIATE_TEST_SUITE_P(
+	Sources, ScanFailureTest,
+	::testing::Values(
+		FailureCase{"MissingSource", "", {}, "unable to open file \"data/t.s\" for reading\n"},
+		FailureCase{"LongMissingSource", "  " + longPath.substr(0, longPath.size() - 1) + "o(gfx_data);\n", {},
+		            "unable to open file \"" + longPath + "\" for reading\n"},
+		FailureCase{"CommentBecomesPartOfThePath", "/* data/foo.o(.rodata); */\n", {},
+		            "unable to open file \"/* data/foo.s\" for reading\n"},
+		FailureCase{"RodataTestedFirst", "data/foo.o(gfx_data); data/bar.o(.rodata);\n", {},
+		            "unable to open file \"data/foo.o(gfx_data); data/bar.s\" for reading\n"},
+		FailureCase{"SourceIsADirectory", "", {{"data/t.s/x", ""}}, "getline\n"}),
+	[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+	Directives, ScanFailureTest,
+	::testing::Values(
+		FailureCase{"NoSize", "", source(incbin("0x100")), "data/t.s:1: malformed incbin\n"},
+		FailureCase{"NoSizeOffsetNotTested", "", source(incbin("0x2000000")), "data/t.s:1: malformed incbin\n"},
+		FailureCase{"ZeroOffsetSkipped", "", source(incbin("0, 0x100")), "data/t.s:1: malformed incbin\n"},
+		FailureCase{"ZeroSizeSkipped", "", source(incbin("0x100, 0")), "data/t.s:1: malformed incbin\n"},
+		FailureCase{"NothingAfterComma", "", source("\n\n.incbin \"baserom.gba\","), "data/t.s:3: malformed incbin\n"},
+		FailureCase{"OffsetTooLarge", "", source(incbin("0x1000000, 0x20")),
+		            "data/t.s:1: offset exceeds encodable limit\n"},
+		FailureCase{"OffsetPast32Bits", "", source(incbin("0x100000000, 1")),
+		            "data/t.s:1: offset exceeds encodable limit\n"},
+		FailureCase{"NegativeOffset", "", source(incbin("-5, 1")), "data/t.s:1: offset exceeds encodable limit\n"},
+		FailureCase{"SizePastLastEnd", "", source(".align 2\n" + incbin("0xFFFFFF, 0x10000")),
+		            "data/t.s:2: size exceeds encodable limit\n"},
+		FailureCase{"NegativeSize", "", source(incbin("0x100, -1")), "data/t.s:1: size exceeds encodable limit\n"},
+		FailureCase{"SizePast64Bits", "", source(incbin("0x100, 99999999999999999999999")),
+		            "data/t.s:1: size exceeds encodable limit\n"},
+		FailureCase{"ReservedStartDoesNotWrap", "", source(incbin("0x454F46, -1")),
+		            "data/t.s:1: size exceeds encodable limit\n"},
+		FailureCase{"ReservedStartGrowsPastLimit", "", source(incbin("0x454F46, 0xBBB0B9")),
+		            "data/t.s:1: size exceeds encodable limit\n"},
+		FailureCase{"FirstErrorEndsTheRun", "", source(incbin("0x10, 1") + incbin("0x10") + incbin("-1, 1")),
+		            "data/t.s:2: malformed incbin\n"}),
+	[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+	Includes, ScanFailureTest,
+	::testing::Values(
+		FailureCase{"NoQuotes", "", source(".include data/a.inc\n"), "data/t.s:1: malformed include\n"},
+		FailureCase{"NoClosingQuote", "", source("\n.include \"data/a.inc\n"), "data/t.s:2: malformed include\n"},
+		FailureCase{"InAComment", "", source("@ see .include rules\n"), "data/t.s:1: malformed include\n"},
+		FailureCase{"EmptyPath", "", source(".include \"\"\n"), "unable to open file \"\" for reading\n"},
+		FailureCase{"MissingInclude", "", source(".include \"data/gone.inc\"\n"),
+		            "unable to open file \"data/gone.inc\" for reading\n"},
+		FailureCase{"ErrorNamesIncludedFileAsWritten", "",
+		            {{"data/t.s", "\n\n.include \"./data/../data/a.inc\"\n"},
+		             {"data/a.inc", std::string(11, '\n') + incbin("0x100")}},
+		            "./data/../data/a.inc:12: malformed incbin\n"},
+		FailureCase{"IncludesItself", "", source(".include \"data/t.s\"\n"),
+		            "data/t.s:1: include nested too deeply\n"},
+		FailureCase{"Cycle", "", {{"data/t.s", ".include \"data/u.inc\"\n"}, {"data/u.inc", "\n.include \"data/t.s\"\n"}},
+		            "data/u.inc:2: include nested too deeply\n"},
+		FailureCase{"IncludeIn200thFile", "", chain(200, ".include \"x.inc\"\n"),
+		            "n199.inc:1: include nested too deeply\n"},
+		FailureCase{"MalformedIncludeIn200thFile", "", chain(200, ".include \"x.inc\n"),
+		            "n199.inc:1: malformed include\n"}),
+	[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// --- the patch ---
+
+TEST(RomquarryPatch, SingleRecordLayout)
+{
+	Project p(incbin("0x123456, 0x800"));
+	RunResult r = p.run();
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, SPLASH + CREATED);
+	EXPECT_EQ(r.err, "");
+	std::string patch = p.patch();
+	ASSERT_EQ(patch.size(), 2061u);
+	EXPECT_EQ(patch.substr(0, 10), std::string("PATCH\x12\x34\x56\x08\x00", 10));
+	EXPECT_EQ(patch.substr(10, 0x800), p.rom.substr(0x123456, 0x800));
+	EXPECT_EQ(patch.substr(2058), "EOF");
+}
+
+TEST(RomquarryPatch, RecordsSortedFullAndOverlapping)
+{
+	Project p(incbin("0x300000, 0xFFFF") + incbin("0x1000, 0x20") + incbin("0x1010, 0x20") +
+	          incbin("0x200, 3"));
+	ASSERT_EQ(p.run().status, 0);
+	EXPECT_EQ(p.patch(), makePatch({{0x200, 3}, {0x1000, 0x20}, {0x1010, 0x20}, {0x300000, 0xFFFF}}, p.rom));
+}
+
+TEST(RomquarryPatch, RecordEndingAtTheLastByteOfTheRom)
+{
+	Project p(incbin("0xFFFFF0, 0x10"));
+	ASSERT_EQ(p.run().status, 0);
+	EXPECT_EQ(p.patch(), makePatch({{0xFFFFF0, 0x10}}, p.rom));
+}
+
+TEST(RomquarryPatch, SpansBeyondTheBaseRomFailWithRead)
+{
+	struct Case {
+		std::string source;
+		uint64_t romSize;
+	};
+	for (const Case& c : {Case{incbin("0xFFFF00, 0x200"), 16 * MiB}, Case{incbin("0x900000, 0x10"), 8 * MiB},
+	                      Case{incbin("0x10, 4") + incbin("0x800000, 1"), 8 * MiB}}) {
+		Project p(c.source, c.romSize);
+		writeFile(p.dir / "baserom.ips", "old patch");
+		std::vector<std::string> before = listDir(p.dir.path);
+		RunResult r = p.run();
+		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(r.out, SPLASH);
+		EXPECT_EQ(r.err, "read\n");
+		EXPECT_EQ(p.patch(), "old patch");
+		EXPECT_EQ(listDir(p.dir.path), before);
+	}
+}
+
+TEST(RomquarryPatch, FullDiskFailsWithWrite)
+{
+	// Small patches fail when the stream is closed, large ones at a data write.
+	for (const std::string& source : {incbin("0x10, 4"), incbin("0x10, 0x30000")}) {
+		Project p(source);
+		symlink("/dev/full", (p.dir / "baserom.ips").c_str());
+		RunResult r = p.run();
+		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(r.out, SPLASH);
+		EXPECT_EQ(r.err, "write\n");
+	}
+}
+
+TEST(RomquarryPatch, ReplacedPatchKeepsItsPermissions)
+{
+	Project p(incbin("0x10, 4"));
+	writeFile(p.dir / "baserom.ips", "old patch");
+	chmod((p.dir / "baserom.ips").c_str(), 0640);
+	ASSERT_EQ(p.run().status, 0);
+	struct stat st;
+	ASSERT_EQ(stat((p.dir / "baserom.ips").c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 07777, 0640u);
+	EXPECT_EQ(p.patch(), makePatch({{0x10, 4}}, p.rom));
+}
+
+TEST(RomquarryPatch, NewPatchGetsTheUmasksPermissions)
+{
+	for (mode_t mask : {mode_t(022), mode_t(077)}) {
+		Project p(incbin("0x10, 4"));
+		mode_t old = umask(mask);
+		RunResult r = p.run();
+		umask(old);
+		ASSERT_EQ(r.status, 0);
+		struct stat st;
+		ASSERT_EQ(stat((p.dir / "baserom.ips").c_str(), &st), 0);
+		EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+		EXPECT_EQ(listDir(p.dir.path), (std::vector<std::string>{"baserom.gba", "baserom.ips", "data", "ld_script.txt"}));
+	}
+}
+
+TEST(RomquarryPatch, LinkedPatchIsReplacedWhereItLives)
+{
+	Project p(incbin("0x10, 4"));
+	writeFile(p.dir / "out/real.ips", "old patch");
+	ASSERT_EQ(symlink("out/real.ips", (p.dir / "baserom.ips").c_str()), 0);
+	ASSERT_EQ(p.run().status, 0);
+	EXPECT_TRUE(std::filesystem::is_symlink(p.dir / "baserom.ips"));
+	EXPECT_EQ(readFile(p.dir / "out/real.ips"), makePatch({{0x10, 4}}, p.rom));
+	EXPECT_EQ(listDir(p.dir / "out"), std::vector<std::string>{"real.ips"});
+}
+
+TEST(RomquarryPatch, UnwritablePlacesAreOpenFailures)
+{
+	Project p(incbin("0x10, 4"));
+	// A directory, and a file in a directory that takes no new files.
+	std::filesystem::create_directory(p.dir / "baserom.ips");
+	RunResult r = p.run();
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "unable to open file \"baserom.ips\" for writing\n");
+	std::filesystem::remove(p.dir / "baserom.ips");
+	ASSERT_EQ(symlink("/proc/version", (p.dir / "baserom.ips").c_str()), 0);
+	r = p.run();
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "unable to open file \"baserom.ips\" for writing\n");
+}
+
+TEST(RomquarryPatch, ReadOnlyPatchIsRefused)
+{
+	if (geteuid() == 0)
+		GTEST_SKIP() << "root may write any file";
+	Project p(incbin("0x10, 4"));
+	writeFile(p.dir / "baserom.ips", "old patch");
+	chmod((p.dir / "baserom.ips").c_str(), 0444);
+	RunResult r = p.run();
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "unable to open file \"baserom.ips\" for writing\n");
+	EXPECT_EQ(p.patch(), "old patch");
+}
+
+TEST(RomquarryExample, BundledProjectGivesItsPatch)
+{
+	ScratchDir dir;
+	std::filesystem::copy(EXAMPLE_PROJECT, dir.path, std::filesystem::copy_options::recursive);
+	std::string rom = romBytes(16 * MiB);
+	writeFile(dir / "baserom.gba", rom);
+	RunResult r = run(ROMQUARRY, {}, dir.path);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, SPLASH + CREATED);
+	EXPECT_EQ(readFile(dir / "baserom.ips"),
+	          makePatch({{0x2C0000, 0x5F00},
+	                     {0x2C6000, 0x200},
+	                     {0x3A0000, 0x2000},
+	                     {0x500000, 0x1234},
+	                     {0x600000, 0xFFFF},
+	                     {0x60FFFF, 0xFFFF},
+	                     {0x61FFFE, 0x4202}},
+	                    rom));
+}
+
+} // namespace

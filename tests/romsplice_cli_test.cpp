@@ -1,0 +1,318 @@
+// romsplice run as a user runs it, on files in a scratch directory.
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace {
+
+const std::string SPLASH = "Small IPS patch utility\nromsplice 1.0.0\n\n";
+const std::string HELP =
+	"romsplice [-h] ROM PATCH OUT\n"
+	"\n"
+	"    ROM - input ROM file\n"
+	"    PATCH - IPS patch file to apply\n"
+	"    OUT - path to write patched ROM\n"
+	"\n"
+	"Options:\n"
+	"    -h - show this message and exit\n\n";
+const std::string USAGE = std::string("usage: ") + ROMSPLICE + " [-h] ROM PATCH OUT\n";
+const std::string OLD_OUT = "old image";
+
+std::string rle(uint32_t offset, uint32_t length, char value)
+{
+	return recordHeader(offset, 0) + char(length >> 8) + char(length) + value;
+}
+
+std::string record(uint32_t offset, const std::string& data)
+{
+	return recordHeader(offset, uint32_t(data.size())) + data;
+}
+
+// --- the command line ---
+
+struct ArgsCase {
+	const char* name;
+	std::vector<std::string> args;
+	int status;
+	std::string out;
+	std::string err;
+};
+
+class ArgsTest : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(ArgsTest, AnswersTheCommandLine)
+{
+	const ArgsCase& c = GetParam();
+	ScratchDir empty;
+	RunResult r = run(ROMSPLICE, c.args, empty.path);
+	EXPECT_EQ(r.status, c.status);
+	EXPECT_EQ(r.out, c.out);
+	EXPECT_EQ(r.err, c.err);
+	EXPECT_TRUE(listDir(empty.path).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	Cases, ArgsTest,
+	::testing::Values(ArgsCase{"None", {}, 1, SPLASH, USAGE},
+	                  ArgsCase{"Two", {"a", "b"}, 1, SPLASH, USAGE},
+	                  ArgsCase{"Four", {"a", "b", "c", "d"}, 1, SPLASH, USAGE},
+	                  ArgsCase{"HelpAlone", {"-h"}, 0, SPLASH + HELP, ""},
+	                  ArgsCase{"HelpWithThree", {"-h", "a", "b", "c"}, 0, SPLASH + HELP, ""},
+	                  ArgsCase{"HelpWithFive", {"-h", "a", "b", "c", "d", "e"}, 0, SPLASH + HELP, ""},
+	                  ArgsCase{"DoubleDash", {"--h"}, 1, SPLASH, USAGE},
+	                  ArgsCase{"CapitalH", {"-H"}, 1, SPLASH, USAGE},
+	                  ArgsCase{"MissingRom", {"rom.gba", "p.ips", "out.gba"}, 1, SPLASH,
+	                           "failed to open file \"rom.gba\" for reading\n"}),
+	[](const ::testing::TestParamInfo<ArgsCase>& info) { return std::string(info.param.name); });
+
+// --- applying records ---
+
+struct Edit {
+	uint32_t offset;
+	std::string bytes;
+};
+
+struct ApplyCase {
+	const char* name;
+	uint64_t romSize;
+	std::string patch;
+	std::string err;         // empty: the run succeeds
+	std::vector<Edit> edits; // what the patch changes, on success
+};
+
+class ApplyTest : public ::testing::TestWithParam<ApplyCase> {};
+
+// On success OUT is the ROM with the edits; on failure OUT keeps its old
+// bytes and no file is left behind.
+TEST_P(ApplyTest, WritesThePatchedImageOrNothing)
+{
+	const ApplyCase& c = GetParam();
+	ScratchDir dir;
+	std::string rom = romBytes(c.romSize);
+	writeFile(dir / "rom.gba", rom);
+	writeFile(dir / "patch.ips", c.patch);
+	writeFile(dir / "out.gba", OLD_OUT);
+	RunResult r = run(ROMSPLICE, {"rom.gba", "patch.ips", "out.gba"}, dir.path);
+	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.err, c.err);
+	EXPECT_EQ(listDir(dir.path), (std::vector<std::string>{"out.gba", "patch.ips", "rom.gba"}));
+	if (!c.err.empty()) {
+		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(readFile(dir / "out.gba"), OLD_OUT);
+		return;
+	}
+	EXPECT_EQ(r.status, 0);
+	std::string expected = rom;
+	for (const Edit& e : c.edits)
+		expected.replace(e.offset, e.bytes.size(), e.bytes);
+	std::string out = readFile(dir / "out.gba");
+	ASSERT_EQ(out.size(), expected.size());
+	EXPECT_TRUE(out == expected);
+}
+
+const std::string A16(16, 'A');
+const uint64_t MiB16 = 16 << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+	Records, ApplyTest,
+	::testing::Values(
+		ApplyCase{"OnlyHeaderAndTrailer", 0x100, "PATCHEOF", "", {}},
+		ApplyCase{"EndsAtEndOfImage", 0x100, "PATCH" + record(0xF0, A16) + "EOF", "", {{0xF0, A16}}},
+		ApplyCase{"OneBytePastEnd", 0x100, "PATCH" + record(0xF1, A16) + "EOF",
+		          "segment extends past end of ROM\n", {}},
+		ApplyCase{"LaterRecordWins", 0x100, "PATCH" + record(0x10, "AAAAAAAA") + record(0x14, "BBBB") + "EOF", "",
+		          {{0x10, "AAAABBBB"}}},
+		ApplyCase{"FileOrderNotOffsetOrder", 0x100, "PATCH" + record(0x40, "BB") + record(0x3F, "AAA") + "EOF", "",
+		          {{0x3F, "AAA"}}},
+		ApplyCase{"BytesAfterTrailerIgnored", 0x100, "PATCH" + record(0x1, "Z") + "EOF" + record(0x2, "Y") + "xx",
+		          "", {{0x1, "Z"}}},
+		ApplyCase{"DataTruncated", 0x100, "PATCH" + record(0x10, A16).substr(0, 10), "read segment\n", {}},
+		ApplyCase{"HeaderTruncated", 0x100, "PATCH" + record(0x10, "A") + std::string("\0\0", 2),
+		          "segment extends past end of ROM\n", {}},
+		ApplyCase{"NoTrailer16MiB", MiB16, "PATCH" + record(0x10, "A"), "segment extends past end of ROM\n", {}},
+		ApplyCase{"NoTrailerLargestImage", 0x100FFFE, "PATCH" + record(0x10, "A"), "read segment\n", {}},
+		ApplyCase{"EmptyImageUnchanged", 0, "PATCHEOF", "", {}},
+		ApplyCase{"EmptyImageRecord", 0, "PATCH" + record(0, "A") + "EOF", "segment extends past end of ROM\n", {}},
+		ApplyCase{"GarbageRecord", 0x100, "PATCH\xFF\xFF\xFF\xFF\xFFgarbage", "segment extends past end of ROM\n", {}}),
+	[](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+	Runs, ApplyTest,
+	::testing::Values(
+		ApplyCase{"EndsAtEndOfImage", 0x100, "PATCH" + rle(0xF0, 0x10, 'R') + "EOF", "", {{0xF0, std::string(16, 'R')}}},
+		ApplyCase{"OneBytePastEnd", 0x100, "PATCH" + rle(0xF1, 0x10, 'R') + "EOF",
+		          "segment extends past end of ROM\n", {}},
+		ApplyCase{"ThenARecord", 0x100, "PATCH" + rle(0x10, 4, 'R') + record(0x12, "A") + "EOF", "",
+		          {{0x10, "RRAR"}}},
+		ApplyCase{"EmptyRunAtEnd", 0x100, "PATCH" + rle(0x100, 0, 'R') + "EOF", "", {}},
+		ApplyCase{"EmptyRunPastEnd", 0x100, "PATCH" + rle(0x101, 0, 'R') + "EOF",
+		          "segment extends past end of ROM\n", {}},
+		ApplyCase{"NoRunFields", 0x100, "PATCH" + recordHeader(0x10, 0), "read segment\n", {}},
+		ApplyCase{"RunFieldsTruncated", 0x100, "PATCH" + recordHeader(0x10, 0) + std::string("\0\x05", 2),
+		          "read segment\n", {}}),
+	[](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+	Headers, ApplyTest,
+	::testing::Values(ApplyCase{"Empty", 0x100, "", "read magic\n", {}},
+	                  ApplyCase{"FourBytes", 0x100, "PATC", "read magic\n", {}},
+	                  ApplyCase{"LowerCase", 0x100, "patchEOF", "malformed IPS patch\n", {}},
+	                  ApplyCase{"FifthByteWrong", 0x100, "PATCXEOF", "malformed IPS patch\n", {}}),
+	[](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+
+// --- files ---
+
+struct Files {
+	Files() : rom(romBytes(0x100))
+	{
+		writeFile(dir / "rom.gba", rom);
+		writeFile(dir / "patch.ips", patch);
+	}
+	RunResult run(const std::string& romPath, const std::string& patchPath, const std::string& outPath)
+	{
+		return ::run(ROMSPLICE, {romPath, patchPath, outPath}, dir.path);
+	}
+	std::string patched() const { return std::string(rom).replace(0x10, 4, "ABCD"); }
+	ScratchDir dir;
+	std::string rom;
+	std::string patch = "PATCH" + record(0x10, "ABCD") + "EOF";
+};
+
+TEST(RomspliceFiles, MissingPatch)
+{
+	Files f;
+	RunResult r = f.run("rom.gba", "gone.ips", "out.gba");
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "failed to open file \"gone.ips\" for reading\n");
+	EXPECT_FALSE(fileExists(f.dir / "out.gba"));
+}
+
+TEST(RomspliceFiles, OptionInAnotherPlaceIsAPath)
+{
+	Files f;
+	writeFile(f.dir / "-h", f.patch);
+	RunResult r = f.run("rom.gba", "-h", "out.gba");
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(readFile(f.dir / "out.gba"), f.patched());
+}
+
+TEST(RomspliceFiles, NewOutGetsTheUmasksPermissions)
+{
+	for (mode_t mask : {mode_t(022), mode_t(027)}) {
+		Files f;
+		mode_t old = umask(mask);
+		RunResult r = f.run("rom.gba", "patch.ips", "sub/../new.gba");
+		umask(old);
+		EXPECT_EQ(r.status, 1) << "sub/ does not exist";
+		std::filesystem::create_directory(f.dir / "sub");
+		old = umask(mask);
+		r = f.run("rom.gba", "patch.ips", "sub/new.gba");
+		umask(old);
+		ASSERT_EQ(r.status, 0);
+		struct stat st;
+		ASSERT_EQ(stat((f.dir / "sub/new.gba").c_str(), &st), 0);
+		EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+		EXPECT_EQ(listDir(f.dir / "sub"), std::vector<std::string>{"new.gba"});
+	}
+}
+
+TEST(RomspliceFiles, ReplacedOutKeepsItsPermissions)
+{
+	Files f;
+	writeFile(f.dir / "out.gba", OLD_OUT);
+	chmod((f.dir / "out.gba").c_str(), 0604);
+	ASSERT_EQ(f.run("rom.gba", "patch.ips", "out.gba").status, 0);
+	struct stat st;
+	ASSERT_EQ(stat((f.dir / "out.gba").c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 07777, 0604u);
+	EXPECT_EQ(readFile(f.dir / "out.gba"), f.patched());
+}
+
+TEST(RomspliceFiles, OutMayBeTheRomOrThePatch)
+{
+	Files f;
+	ASSERT_EQ(f.run("rom.gba", "patch.ips", "rom.gba").status, 0);
+	EXPECT_EQ(readFile(f.dir / "rom.gba"), f.patched());
+	Files g;
+	ASSERT_EQ(g.run("rom.gba", "patch.ips", "patch.ips").status, 0);
+	EXPECT_EQ(readFile(g.dir / "patch.ips"), g.patched());
+}
+
+TEST(RomspliceFiles, LinkedOutIsReplacedWhereItLives)
+{
+	Files f;
+	writeFile(f.dir / "roms/real.gba", OLD_OUT);
+	ASSERT_EQ(symlink("roms/real.gba", (f.dir / "out.gba").c_str()), 0);
+	ASSERT_EQ(symlink("out.gba", (f.dir / "link2.gba").c_str()), 0);
+	ASSERT_EQ(f.run("rom.gba", "patch.ips", "link2.gba").status, 0);
+	EXPECT_TRUE(std::filesystem::is_symlink(f.dir / "out.gba"));
+	EXPECT_TRUE(std::filesystem::is_symlink(f.dir / "link2.gba"));
+	EXPECT_EQ(readFile(f.dir / "roms/real.gba"), f.patched());
+	EXPECT_EQ(listDir(f.dir / "roms"), std::vector<std::string>{"real.gba"});
+}
+
+TEST(RomspliceFiles, DevicesAreWrittenDirectly)
+{
+	Files f;
+	RunResult r = f.run("rom.gba", "patch.ips", "/dev/null");
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.err, "");
+	r = f.run("rom.gba", "patch.ips", "/dev/full");
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "failed to write file \"/dev/full\"\n");
+}
+
+TEST(RomspliceFiles, UnwritableOutIsAnOpenFailure)
+{
+	Files f;
+	std::filesystem::create_directory(f.dir / "adir");
+	ASSERT_EQ(symlink("/proc/version", (f.dir / "proc.gba").c_str()), 0);
+	for (const std::string& out : {std::string("adir"), std::string("nodir/out.gba"), std::string("proc.gba")}) {
+		RunResult r = f.run("rom.gba", "patch.ips", out);
+		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(r.err, "failed to open file \"" + out + "\" for writing\n");
+	}
+	EXPECT_EQ(listDir(f.dir.path), (std::vector<std::string>{"adir", "patch.ips", "proc.gba", "rom.gba"}));
+}
+
+TEST(RomspliceFiles, ReadOnlyOutIsRefused)
+{
+	if (geteuid() == 0)
+		GTEST_SKIP() << "root may write any file";
+	Files f;
+	writeFile(f.dir / "out.gba", OLD_OUT);
+	chmod((f.dir / "out.gba").c_str(), 0444);
+	RunResult r = f.run("rom.gba", "patch.ips", "out.gba");
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "failed to open file \"out.gba\" for writing\n");
+	EXPECT_EQ(readFile(f.dir / "out.gba"), OLD_OUT);
+}
+
+TEST(RomspliceFiles, PatchThroughAPipeWorks)
+{
+	Files f;
+	RunResult r = runWithInput(ROMSPLICE, {"rom.gba", "/dev/stdin", "out.gba"}, f.dir.path, f.patch);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(readFile(f.dir / "out.gba"), f.patched());
+}
+
+TEST(RomspliceFiles, RomThroughAPipeCannotBeMeasured)
+{
+	Files f;
+	RunResult r = runWithInput(ROMSPLICE, {"/dev/stdin", "patch.ips", "out.gba"}, f.dir.path, f.rom);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "read ROM\n");
+	// The header is tested before anything of the ROM is read.
+	writeFile(f.dir / "bad.ips", "PATCX");
+	r = runWithInput(ROMSPLICE, {"/dev/stdin", "bad.ips", "out.gba"}, f.dir.path, f.rom);
+	EXPECT_EQ(r.err, "malformed IPS patch\n");
+	EXPECT_FALSE(fileExists(f.dir / "out.gba"));
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -79,17 +80,24 @@ std::string romBytes(uint64_t size)
 	return bytes;
 }
 
-RunResult run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)
+static RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd, const std::string* input)
 {
 	ScratchDir capture;
 	std::string outPath = capture / "out", errPath = capture / "err";
+	int fds[2] = {-1, -1};
+	if (input && pipe(fds) != 0)
+		ADD_FAILURE() << "pipe failed";
 	pid_t pid = fork();
 	if (pid == 0) {
-		int in = open("/dev/null", O_RDONLY);
+		int in = input ? fds[0] : open("/dev/null", O_RDONLY);
+		if (input)
+			close(fds[1]);
 		int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 		int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 		if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0)
 			_exit(126);
+		signal(SIGPIPE, SIG_DFL);
 		dup2(in, 0);
 		dup2(out, 1);
 		dup2(err, 2);
@@ -101,6 +109,15 @@ RunResult run(const std::string& program, const std::vector<std::string>& args, 
 		execv(program.c_str(), argv.data());
 		_exit(127);
 	}
+	if (input) {
+		// Small enough for the pipe's buffer, so this never waits on the child;
+		// a child that is gone already just leaves it unread.
+		signal(SIGPIPE, SIG_IGN);
+		close(fds[0]);
+		ssize_t ignored = write(fds[1], input->data(), input->size());
+		(void)ignored;
+		close(fds[1]);
+	}
 	int status = 0;
 	waitpid(pid, &status, 0);
 	RunResult result;
@@ -108,6 +125,29 @@ RunResult run(const std::string& program, const std::vector<std::string>& args, 
 	result.out = readFile(outPath);
 	result.err = readFile(errPath);
 	return result;
+}
+
+RunResult run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)
+{
+	return runProgram(program, args, cwd, nullptr);
+}
+
+RunResult runWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                       const std::string& input)
+{
+	return runProgram(program, args, cwd, &input);
+}
+
+std::map<uint64_t, int64_t> coverageCounts(const std::vector<Span>& spans)
+{
+	std::map<uint64_t, int64_t> delta;
+	for (const Span& s : spans) {
+		delta[s.first]++;
+		delta[s.first + s.second]--;
+	}
+	for (auto it = delta.begin(); it != delta.end();)
+		it = it->second == 0 ? delta.erase(it) : std::next(it);
+	return delta;
 }
 
 std::string recordHeader(uint32_t offset, uint32_t size)

@@ -4,6 +4,7 @@
 #define TESTS_SUPPORT_H
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,8 +44,15 @@ struct RunResult {
 // Runs `program` with `args` in `cwd`, standard input from /dev/null.
 RunResult run(const std::string& program, const std::vector<std::string>& args,
               const std::string& cwd = ".");
+// The same with standard input a pipe that carries `input` (at most 64 KiB).
+RunResult runWithInput(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& cwd, const std::string& input);
 
 using Span = std::pair<uint32_t, uint64_t>; // offset, size
+
+// How often each byte is covered by `spans`: the points where that count
+// changes, with the change.
+std::map<uint64_t, int64_t> coverageCounts(const std::vector<Span>& spans);
 
 // "PATCH", one record per span with the given data source, "EOF".
 std::string makePatch(const std::vector<Span>& records, const std::string& rom);

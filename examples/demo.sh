@@ -10,7 +10,7 @@ build="$root/build"
 rom_size=16777216
 
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j 4 >/dev/null
+cmake --build "$build" -j 4 --target romquarry romsplice make_baserom >/dev/null
 
 work="$build/demo"
 rm -rf "$work"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/fail.h"
+#include "common/open_input.h"
 #include "common/version.h"
 #include "romquarry/hunks.h"
 #include "romquarry/line_reader.h"
@@ -42,10 +43,10 @@ int main(int argc, char** argv)
 		return 0;
 	}
 
-	FILE* baserom = fopen("baserom.gba", "rb");
+	FILE* baserom = openInput("baserom.gba", "rb");
 	if (!baserom)
 		fail("unable to open \"baserom.gba\" for reading\n");
-	FILE* script = fopen("ld_script.txt", "r");
+	FILE* script = openInput("ld_script.txt", "r");
 	if (!script)
 		fail("unable to open \"ld_script.txt\" for reading\n");
 	LineBuffer lines{nullptr, 0};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/fail.h"
+#include "common/open_input.h"
 #include "ips/ips.h"
 #include "romquarry/line_reader.h"
 
@@ -103,7 +104,7 @@ static void scanIncbin(HunkListRef list, const char* line, const char* path, int
 void getIncbinsFromFile(Hunk*& hunks, uint64_t& count, uint64_t& capacity, const char* path,
                         char*& text, uint64_t& textCapacity, int depth)
 {
-	FILE* file = fopen(path, "r");
+	FILE* file = openInput(path, "r");
 	if (!file)
 		fail("unable to open file \"%s\" for reading\n", path);
 

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include "common/fail.h"
+#include "common/open_input.h"
 #include "common/replace_file.h"
 #include "common/version.h"
 #include "ips/ips.h"
@@ -26,7 +27,7 @@ static const char HELP[] =
 
 static FILE* openForReading(const char* path)
 {
-	FILE* stream = fopen(path, "rb");
+	FILE* stream = openInput(path, "rb");
 	if (!stream)
 		fail("failed to open file \"%s\" for reading\n", path);
 	return stream;

@@ -170,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
 		            "unable to open file \"/* data/foo.s\" for reading\n"},
 		FailureCase{"RodataTestedFirst", "data/foo.o(gfx_data); data/bar.o(.rodata);\n", {},
 		            "unable to open file \"data/foo.o(gfx_data); data/bar.s\" for reading\n"},
-		FailureCase{"SourceIsADirectory", "", {{"data/t.s/x", ""}}, "getline\n"}),
+		FailureCase{"SourceIsADirectory", "", {{"data/t.s/x", ""}}, "unable to open file \"data/t.s\" for reading\n"},
+		FailureCase{"IncludeIsADirectory", "", {{"data/t.s", ".include \"data\"\n"}},
+		            "unable to open file \"data\" for reading\n"}),
 	[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

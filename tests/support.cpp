@@ -55,7 +55,9 @@ void writeFile(const std::string& path, const std::string& bytes)
 std::string readFile(const std::string& path)
 {
 	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	std::ostringstream bytes;
+	bytes << in.rdbuf();
+	return bytes.str();
 }
 
 bool fileExists(const std::string& path)
@@ -125,6 +127,26 @@ static RunResult runProgram(const std::string& program, const std::vector<std::s
 	result.out = readFile(outPath);
 	result.err = readFile(errPath);
 	return result;
+}
+
+int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)
+{
+	pid_t pid = fork();
+	if (pid == 0) {
+		int null = open("/dev/null", O_RDWR);
+		if (null < 0 || chdir(cwd.c_str()) != 0)
+			_exit(126);
+		dup2(null, 0);
+		dup2(null, 1);
+		dup2(null, 2);
+		std::vector<char*> argv{const_cast<char*>(program.c_str())};
+		for (const std::string& arg : args)
+			argv.push_back(const_cast<char*>(arg.c_str()));
+		argv.push_back(nullptr);
+		execv(program.c_str(), argv.data());
+		_exit(127);
+	}
+	return pid;
 }
 
 RunResult run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)

@@ -48,6 +48,10 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
 RunResult runWithInput(const std::string& program, const std::vector<std::string>& args,
                        const std::string& cwd, const std::string& input);
 
+// Starts `program` in `cwd` with every standard stream on /dev/null and
+// returns at once with its process id.
+int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);
+
 using Span = std::pair<uint32_t, uint64_t>; // offset, size
 
 // How often each byte is covered by `spans`: the points where that count

@@ -1,0 +1,49 @@
+// The linker-script scan on arbitrary scripts, in a directory with a few
+// sources that scripts can reach.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "fuzz_support.h"
+#include "romquarry/linker_script.h"
+
+static const char* const SOURCES[][2] = {
+	{"data/a.s", "\t.incbin \"baserom.gba\", 0x100, 0x20\n\t.include \"data/b.inc\"\n"},
+	{"data/b.inc", "\t.incbin \"baserom.gba\", 0x444F47, 0x20000\n"},
+	{"gfx/c.s", "\t.incbin \"baserom.gba\", 0xFFFF00, 0x10000\n"},
+	{".s", "\t.incbin \"baserom.gba\", 0x454F46, 1\n"},
+};
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	enterScratchDirectory();
+	static bool prepared = false;
+	if (!prepared) {
+		for (const auto& source : SOURCES)
+			writeScratchFile(source[0], reinterpret_cast<const uint8_t*>(source[1]), strlen(source[1]));
+		prepared = true;
+	}
+	writeScratchFile("ld_script.txt", data, size);
+
+	HunkList list{static_cast<Hunk*>(malloc(256 * sizeof(Hunk))), 0, 256};
+	LineBuffer lines{nullptr, 0};
+	FILE* script = fopen("ld_script.txt", "r");
+	if (!script)
+		abort();
+	beginScan(list.hunks);
+	bool failed = false;
+	try {
+		scanLinkerScript(script, list, lines);
+	} catch (const FuzzFailure&) {
+		failed = true;
+	}
+	void* lastHunks = endScan();
+	fclose(script);
+	if (!failed) {
+		checkHunks(list.hunks, list.count);
+		checkMerge(list.hunks, list.count);
+	}
+	free(lastHunks);
+	free(lines.text);
+	return 0;
+}

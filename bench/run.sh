@@ -1,0 +1,52 @@
+#!/bin/sh
+# Benchmarks romquarry against cat and romsplice against cp, each at a tenth,
+# once and ten times the reference work, and prints a table of medians.
+# Usage: bench/run.sh [RUNS]    (default 7 runs per figure)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-7}
+build="$root/build-bench"
+work="${TMPDIR:-/tmp}/romtools-bench"
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j 4 --target romquarry romsplice bench_make_project bench_make_patch bench_measure >/dev/null
+measure="$build/bench/bench_measure $runs"
+rm -rf "$work"
+mkdir -p "$work"
+
+row() { # name ms_tool ms_base kib limit_kib
+	awk -v n="$1" -v t="$2" -v b="$3" -v k="$4" -v l="$5" \
+		'BEGIN { printf "| %-34s | %8.1f | %8.1f | %5.2f | %8d | %8d |\n", n, t, b, t / b, k, l }'
+}
+
+echo "| run | tool ms | base ms | ratio | peak KiB | limit KiB |"
+echo "|---|---:|---:|---:|---:|---:|"
+
+# romquarry: 2,000 sources and 200,000 directives, scaled; base ROM 16 MiB.
+for scale in 200:20000 2000:200000 20000:2000000; do
+	sources=${scale%:*}
+	directives=${scale#*:}
+	dir="$work/project-$sources"
+	"$build/bench/bench_make_project" "$dir" "$sources" "$directives"
+	(cd "$dir" && find . -type f > ../files-$sources)
+	set -- $($measure "$dir" "$build/romquarry/romquarry")
+	tool_ms=$1 tool_kib=$2
+	set -- $($measure "$dir" xargs -a "../files-$sources" cat)
+	limit=$((8192 + directives * 16 / 1024))
+	row "romquarry, $sources sources, $directives directives vs cat" "$tool_ms" "$1" "$tool_kib" "$limit"
+	rm -rf "$dir"
+done
+
+# romsplice: a 16 MiB patch of 4,000 records on a 32 MiB image, scaled by image size.
+for size in 3355443 33554432 335544320; do
+	dir="$work/image-$size"
+	mkdir -p "$dir"
+	"$build/bench/bench_make_patch" "$dir/rom.gba" "$size" "$dir/patch.ips" 4000
+	set -- $($measure "$dir" "$build/romsplice/romsplice" rom.gba patch.ips out.gba)
+	tool_ms=$1 tool_kib=$2
+	set -- $($measure "$dir" cp rom.gba copy.gba)
+	limit=$((size / 1024 + 4096))
+	row "romsplice, $((size / 1048576)) MiB image vs cp" "$tool_ms" "$1" "$tool_kib" "$limit"
+	rm -rf "$dir"
+done
+rm -rf "$work"

@@ -11,7 +11,7 @@
 #include "romsplice/apply.h"
 
 static const size_t GUARD = 64;
-static const uint64_t IMAGE_SIZES[] = {0, 1, 5, 256, 0x1003};
+static const uint64_t IMAGE_SIZES[] = {0, 1, 5, 256, 0x1003, 0x10001};
 
 // Reads the patch as an index into the bytes: a byte past the end reads as
 // 0xFF, as a missing header byte does. Returns the failure message, or ""
@@ -61,9 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		FILE* patch = size ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : fopen("/dev/null", "rb");
 		if (!patch)
 			abort();
+		std::vector<unsigned char> touched(n / IMAGE_BLOCK_SIZE + 2);
+		RomImage rom{image.data(), n, touched.data(), false};
 		std::string message;
 		try {
-			applyIpsPatch(image.data(), n, patch);
+			applyIpsPatch(rom, patch);
 		} catch (const FuzzFailure& f) {
 			message = f.message;
 		}
@@ -76,6 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			abort();
 		if (message.empty() && !std::equal(expected.begin(), expected.end(), image.begin()))
 			abort();
+		// Every changed byte lies in a block marked as touched.
+		for (uint64_t i = 0; message.empty() && i < n; i++) {
+			if (image[i] != static_cast<unsigned char>(i * 7 + 3) && !touched[i / IMAGE_BLOCK_SIZE])
+				abort();
+		}
 	}
 	return 0;
 }

@@ -7,7 +7,7 @@
 
 static const size_t RUN_FIELDS_SIZE = 3;
 
-void applyIpsPatch(unsigned char* image, uint64_t size, FILE* patch)
+void applyIpsPatch(RomImage& image, FILE* patch)
 {
 	for (;;) {
 		// A byte the patch no longer holds reads as 0xFF here.
@@ -26,14 +26,16 @@ void applyIpsPatch(unsigned char* image, uint64_t size, FILE* patch)
 			if (fread(run, 1, sizeof run, patch) != sizeof run)
 				fail("read segment\n");
 			uint32_t runLength = decodeRecordSize(run[0], run[1]);
-			if (uint64_t{offset} + runLength > size)
+			if (uint64_t{offset} + runLength > image.size)
 				fail("segment extends past end of ROM\n");
-			memset(image + offset, run[2], runLength);
+			markTouched(image, offset, runLength);
+			memset(image.bytes + offset, run[2], runLength);
 			continue;
 		}
-		if (uint64_t{offset} + length > size)
+		if (uint64_t{offset} + length > image.size)
 			fail("segment extends past end of ROM\n");
-		if (fread(image + offset, 1, length, patch) != length)
+		markTouched(image, offset, length);
+		if (fread(image.bytes + offset, 1, length, patch) != length)
 			fail("read segment\n");
 	}
 }

@@ -2,14 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/types.h>
 
 #include "common/fail.h"
 #include "common/open_input.h"
-#include "common/replace_file.h"
 #include "common/version.h"
 #include "ips/ips.h"
 #include "romsplice/apply.h"
+#include "romsplice/rom_image.h"
 
 static const char SPLASH[] =
 	"Small IPS patch utility\n"
@@ -42,35 +41,6 @@ static void checkHeader(FILE* patch)
 		fail("malformed IPS patch\n");
 }
 
-// Reads the whole ROM into one block of exactly its size; `size` gets the size.
-static unsigned char* readImage(FILE* rom, uint64_t& size)
-{
-	if (fseeko(rom, 0, SEEK_END) != 0)
-		fail("read ROM\n");
-	off_t end = ftello(rom);
-	if (end < 0 || fseeko(rom, 0, SEEK_SET) != 0)
-		fail("read ROM\n");
-	size = uint64_t(end);
-	unsigned char* image = size <= SIZE_MAX ? static_cast<unsigned char*>(malloc(size ? size_t(size) : 1)) : nullptr;
-	if (!image)
-		fail("failed to allocate dest buffer\n");
-	if (fread(image, 1, size_t(size), rom) != size)
-		fail("read ROM\n");
-	return image;
-}
-
-static void writeImage(const unsigned char* image, uint64_t size, const char* path)
-{
-	Replacement out;
-	ReplaceStatus status = openReplacement(out, path);
-	if (status == REPLACE_OPEN_FAILED)
-		fail("failed to open file \"%s\" for writing\n", path);
-	if (status == REPLACE_OK && fwrite(image, 1, size_t(size), out.stream) == size && commitReplacement(out))
-		return;
-	abandonReplacement(out);
-	fail("failed to write file \"%s\"\n", path);
-}
-
 int main(int argc, char** argv)
 {
 	const char* program = argc > 0 ? argv[0] : "romsplice";
@@ -90,14 +60,14 @@ int main(int argc, char** argv)
 	FILE* rom = openForReading(romPath);
 	FILE* patch = openForReading(patchPath);
 	checkHeader(patch);
-	uint64_t size = 0;
-	unsigned char* image = readImage(rom, size);
-	fclose(rom);
+	RomImage image;
+	loadRomImage(rom, image);
 
-	applyIpsPatch(image, size, patch);
+	applyIpsPatch(image, patch);
 	fclose(patch);
 
-	writeImage(image, size, outPath);
-	free(image);
+	writeRomImage(image, rom, outPath);
+	fclose(rom);
+	releaseRomImage(image);
 	return 0;
 }

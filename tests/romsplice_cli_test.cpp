@@ -139,6 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
 		ApplyCase{"NoTrailerLargestImage", 0x100FFFE, "PATCH" + record(0x10, "A"), "read segment\n", {}},
 		ApplyCase{"EmptyImageUnchanged", 0, "PATCHEOF", "", {}},
 		ApplyCase{"EmptyImageRecord", 0, "PATCH" + record(0, "A") + "EOF", "segment extends past end of ROM\n", {}},
+		ApplyCase{"AcrossBlockBoundaries", 0x30001,
+		          "PATCH" + record(0xFFF0, std::string(0x20, 'x')) + rle(0x1FFF8, 0x10, 'r') + record(0x30000, "z") +
+		              "EOF",
+		          "", {{0xFFF0, std::string(0x20, 'x')}, {0x1FFF8, std::string(0x10, 'r')}, {0x30000, "z"}}},
 		ApplyCase{"GarbageRecord", 0x100, "PATCH\xFF\xFF\xFF\xFF\xFFgarbage", "segment extends past end of ROM\n", {}}),
 	[](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 

@@ -255,6 +255,15 @@ TEST(RomquarryPatch, RecordEndingAtTheLastByteOfTheRom)
 	EXPECT_EQ(p.patch(), makePatch({{0xFFFFF0, 0x10}}, p.rom));
 }
 
+TEST(RomquarryPatch, BaseRomThatIsNotARegularFileIsRead)
+{
+	Project p(incbin("0x10, 4") + incbin("0x20000, 0x10"));
+	std::filesystem::remove(p.dir / "baserom.gba");
+	ASSERT_EQ(symlink("/dev/zero", (p.dir / "baserom.gba").c_str()), 0);
+	ASSERT_EQ(p.run().status, 0);
+	EXPECT_EQ(p.patch(), makePatch({{0x10, 4}, {0x20000, 0x10}}, std::string(0x20010, '\0')));
+}
+
 TEST(RomquarryPatch, SpansBeyondTheBaseRomFailWithRead)
 {
 	struct Case {
@@ -262,7 +271,7 @@ TEST(RomquarryPatch, SpansBeyondTheBaseRomFailWithRead)
 		uint64_t romSize;
 	};
 	for (const Case& c : {Case{incbin("0xFFFF00, 0x200"), 16 * MiB}, Case{incbin("0x900000, 0x10"), 8 * MiB},
-	                      Case{incbin("0x10, 4") + incbin("0x800000, 1"), 8 * MiB}}) {
+	                      Case{incbin("0x10, 4") + incbin("0x800000, 1"), 8 * MiB}, Case{incbin("0x10, 4"), 0}}) {
 		Project p(c.source, c.romSize);
 		writeFile(p.dir / "baserom.ips", "old patch");
 		std::vector<std::string> before = listDir(p.dir.path);

@@ -133,18 +133,7 @@ TEST(MergeHunks, RandomListsKeepCoverageAndRecordRules)
 		std::shuffle(input.begin(), input.end(), random);
 		Hunks out = runOn(mergeHunks, input);
 		ASSERT_EQ(coverageCounts(out), coverageCounts(input));
-		for (size_t i = 0; i < out.size(); i++) {
-			ASSERT_GE(out[i].second, 1u);
-			ASSERT_LE(out[i].second, 0xFFFFu);
-			ASSERT_LE(out[i].first, 0xFFFFFFu);
-			ASSERT_NE(out[i].first, 0x454F46u);
-			if (i + 1 < out.size() && out[i].first + out[i].second == out[i + 1].first) {
-				bool full = out[i].second == 0xFFFF;
-				bool reservedPair = out[i].second == 0xFFFE && out[i + 1].first == 0x454F45;
-				bool lastOffsetCut = out[i + 1].first == 0xFFFFFF;
-				ASSERT_TRUE(full || reservedPair || lastOffsetCut) << "round " << round << " at " << i;
-			}
-		}
+		ASSERT_EQ(recordRuleViolation(out), "") << "round " << round;
 	}
 }
 

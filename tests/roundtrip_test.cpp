@@ -45,23 +45,6 @@ std::vector<Span> makeSpans(std::mt19937& random, int n)
 	return spans;
 }
 
-void checkRecordRules(const std::vector<Span>& records)
-{
-	for (size_t i = 0; i < records.size(); i++) {
-		ASSERT_GE(records[i].second, 1u);
-		ASSERT_LE(records[i].second, 0xFFFFu);
-		ASSERT_LE(records[i].first, 0xFFFFFFu);
-		ASSERT_NE(records[i].first, 0x454F46u);
-		// Touching records stay apart only where the format makes them.
-		if (i + 1 < records.size() && records[i].first + records[i].second == records[i + 1].first) {
-			bool full = records[i].second == 0xFFFF;
-			bool reservedPair = records[i].second == 0xFFFE && records[i + 1].first == 0x454F45;
-			bool lastOffset = records[i + 1].first == 0xFFFFFF;
-			ASSERT_TRUE(full || reservedPair || lastOffset) << "records " << i << " and " << i + 1;
-		}
-	}
-}
-
 TEST(RoundTrip, GeneratedProjectsPatchABlankImageToTheBaseRom)
 {
 	std::string rom = romBytes(ROM_SIZE);
@@ -102,7 +85,7 @@ TEST(RoundTrip, GeneratedProjectsPatchABlankImageToTheBaseRom)
 		std::string patch = readFile(dir / "baserom.ips");
 		std::vector<Span> records = readPatchRecords(patch, wellFormed);
 		ASSERT_TRUE(wellFormed);
-		checkRecordRules(records);
+		EXPECT_EQ(recordRuleViolation(records), "");
 		EXPECT_EQ(coverageCounts(records), coverageCounts(spans));
 		EXPECT_EQ(patch, makePatch(records, rom));
 

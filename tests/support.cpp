@@ -172,6 +172,23 @@ std::map<uint64_t, int64_t> coverageCounts(const std::vector<Span>& spans)
 	return delta;
 }
 
+std::string recordRuleViolation(const std::vector<Span>& records)
+{
+	for (size_t i = 0; i < records.size(); i++) {
+		const Span& r = records[i];
+		if (r.second < 1 || r.second > 0xFFFF || r.first > 0xFFFFFF || r.first == 0x454F46)
+			return "record " + std::to_string(i) + " cannot be written";
+		if (i + 1 < records.size() && r.first + r.second == records[i + 1].first) {
+			bool full = r.second == 0xFFFF;
+			bool reservedPair = r.second == 0xFFFE && records[i + 1].first == 0x454F45;
+			bool lastOffset = records[i + 1].first == 0xFFFFFF;
+			if (!full && !reservedPair && !lastOffset)
+				return "records " + std::to_string(i) + " and " + std::to_string(i + 1) + " touch";
+		}
+	}
+	return "";
+}
+
 std::string recordHeader(uint32_t offset, uint32_t size)
 {
 	std::string h(5, '\0');

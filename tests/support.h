@@ -58,6 +58,12 @@ using Span = std::pair<uint32_t, uint64_t>; // offset, size
 // changes, with the change.
 std::map<uint64_t, int64_t> coverageCounts(const std::vector<Span>& spans);
 
+// The first way in which `records`, in list order, break the rules for what
+// romquarry writes (sizes 1 to 0xFFFF, starts at most 0xFFFFFF and never
+// 0x454F46, touching records apart only where the format makes them), or ""
+// when they keep them.
+std::string recordRuleViolation(const std::vector<Span>& records);
+
 // "PATCH", one record per span with the given data source, "EOF".
 std::string makePatch(const std::vector<Span>& records, const std::string& rom);
 std::string recordHeader(uint32_t offset, uint32_t size);

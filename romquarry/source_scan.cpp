@@ -20,7 +20,7 @@ struct HunkListRef {
 	uint64_t& capacity;
 };
 
-static void appendHunk(HunkListRef list, uint64_t offset, uint64_t size)
+static void appendHunk(HunkListRef& list, uint64_t offset, uint64_t size)
 {
 	if (list.count >= list.capacity) {
 		uint64_t grown = list.capacity * 2;
@@ -38,7 +38,7 @@ static void appendHunk(HunkListRef list, uint64_t offset, uint64_t size)
 // Cuts the span into pieces of at most IPS_MAX_RECORD bytes. No piece may
 // start at IPS_EOF_OFFSET or above IPS_MAX_OFFSET: a cut that would put the
 // next piece there is made earlier, at IPS_EOF_SUBSTITUTE or IPS_MAX_OFFSET.
-static void appendPieces(HunkListRef list, uint64_t start, uint64_t size)
+static void appendPieces(HunkListRef& list, uint64_t start, uint64_t size)
 {
 	uint64_t s = start;
 	uint64_t rest = size;
@@ -72,7 +72,7 @@ static uint64_t scanNumber(const char*& p, const char* path, int32_t line)
 	}
 }
 
-static void scanIncbin(HunkListRef list, const char* line, const char* path, int32_t lineNumber)
+static void scanIncbin(HunkListRef& list, const char* line, const char* path, int32_t lineNumber)
 {
 	const char* keyword = strstr(line, INCBIN_KEYWORD);
 	if (!keyword)

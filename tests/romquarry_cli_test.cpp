@@ -297,6 +297,27 @@ TEST(RomquarryPatch, FullDiskFailsWithWrite)
 	}
 }
 
+TEST(RomquarryPatch, FailedWriteLeavesTheOldPatchAndNoTemporaryFile)
+{
+	// A 269-byte patch fails when it is flushed at the end, a large one at a
+	// data write.
+	struct Case {
+		std::string source;
+		long limit;
+	};
+	for (const Case& c : {Case{incbin("0x10, 0x100"), 200}, Case{incbin("0x10, 0x30000"), 0x8000}}) {
+		Project p(c.source);
+		writeFile(p.dir / "baserom.ips", "old patch");
+		std::vector<std::string> before = listDir(p.dir.path);
+		RunResult r = runWithFileLimit(ROMQUARRY, {}, p.dir.path, c.limit);
+		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(r.out, SPLASH);
+		EXPECT_EQ(r.err, "write\n");
+		EXPECT_EQ(p.patch(), "old patch");
+		EXPECT_EQ(listDir(p.dir.path), before);
+	}
+}
+
 TEST(RomquarryPatch, ReplacedPatchKeepsItsPermissions)
 {
 	Project p(incbin("0x10, 4"));

@@ -272,6 +272,23 @@ TEST(RomspliceFiles, DevicesAreWrittenDirectly)
 	EXPECT_EQ(r.err, "failed to write file \"/dev/full\"\n");
 }
 
+TEST(RomspliceFiles, FailedWriteLeavesOutAndNoTemporaryFile)
+{
+	// The output files may hold 0x18000 bytes, the image needs 0x30001.
+	ScratchDir dir;
+	std::string rom = romBytes(0x30001);
+	writeFile(dir / "rom.gba", rom);
+	for (const std::string& patch : {std::string("PATCHEOF"), "PATCH" + record(0x20000, "abc") + "EOF"}) {
+		writeFile(dir / "p.ips", patch);
+		writeFile(dir / "out.gba", OLD_OUT);
+		RunResult r = runWithFileLimit(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir.path, 0x18000);
+		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(r.err, "failed to write file \"out.gba\"\n");
+		EXPECT_EQ(readFile(dir / "out.gba"), OLD_OUT);
+		EXPECT_EQ(listDir(dir.path), (std::vector<std::string>{"out.gba", "p.ips", "rom.gba"}));
+	}
+}
+
 TEST(RomspliceFiles, UnwritableOutIsAnOpenFailure)
 {
 	Files f;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,7 +84,7 @@ std::string romBytes(uint64_t size)
 }
 
 static RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& cwd, const std::string* input)
+                            const std::string& cwd, const std::string* input, long maxFileSize = -1)
 {
 	ScratchDir capture;
 	std::string outPath = capture / "out", errPath = capture / "err";
@@ -100,6 +101,11 @@ static RunResult runProgram(const std::string& program, const std::vector<std::s
 		if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0)
 			_exit(126);
 		signal(SIGPIPE, SIG_DFL);
+		if (maxFileSize >= 0) {
+			struct rlimit limit{rlim_t(maxFileSize), rlim_t(maxFileSize)};
+			signal(SIGXFSZ, SIG_IGN);
+			setrlimit(RLIMIT_FSIZE, &limit);
+		}
 		dup2(in, 0);
 		dup2(out, 1);
 		dup2(err, 2);
@@ -152,6 +158,12 @@ int spawnQuietly(const std::string& program, const std::vector<std::string>& arg
 RunResult run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)
 {
 	return runProgram(program, args, cwd, nullptr);
+}
+
+RunResult runWithFileLimit(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                           long maxFileSize)
+{
+	return runProgram(program, args, cwd, nullptr, maxFileSize);
 }
 
 RunResult runWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,

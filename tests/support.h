@@ -48,6 +48,11 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
 RunResult runWithInput(const std::string& program, const std::vector<std::string>& args,
                        const std::string& cwd, const std::string& input);
 
+// The same with files limited to `maxFileSize` bytes: a write past that
+// fails as it would on a full disk.
+RunResult runWithFileLimit(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& cwd, long maxFileSize);
+
 // Starts `program` in `cwd` with every standard stream on /dev/null and
 // returns at once with its process id.
 int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);

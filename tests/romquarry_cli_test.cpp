@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -309,7 +310,7 @@ TEST(RomquarryPatch, FailedWriteLeavesTheOldPatchAndNoTemporaryFile)
 		Project p(c.source);
 		writeFile(p.dir / "baserom.ips", "old patch");
 		std::vector<std::string> before = listDir(p.dir.path);
-		RunResult r = runWithFileLimit(ROMQUARRY, {}, p.dir.path, c.limit);
+		RunResult r = runWithLimit(ROMQUARRY, {}, p.dir.path, RLIMIT_FSIZE, c.limit);
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.out, SPLASH);
 		EXPECT_EQ(r.err, "write\n");

@@ -1,6 +1,7 @@
 // romsplice run as a user runs it, on files in a scratch directory.
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -281,12 +282,35 @@ TEST(RomspliceFiles, FailedWriteLeavesOutAndNoTemporaryFile)
 	for (const std::string& patch : {std::string("PATCHEOF"), "PATCH" + record(0x20000, "abc") + "EOF"}) {
 		writeFile(dir / "p.ips", patch);
 		writeFile(dir / "out.gba", OLD_OUT);
-		RunResult r = runWithFileLimit(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir.path, 0x18000);
+		RunResult r = runWithLimit(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir.path, RLIMIT_FSIZE, 0x18000);
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.err, "failed to write file \"out.gba\"\n");
 		EXPECT_EQ(readFile(dir / "out.gba"), OLD_OUT);
 		EXPECT_EQ(listDir(dir.path), (std::vector<std::string>{"out.gba", "p.ips", "rom.gba"}));
 	}
+}
+
+TEST(RomspliceFiles, OutIsLookedAtOnlyAfterTheTrailer)
+{
+	Files f;
+	writeFile(f.dir / "bad.ips", "PATCH" + record(0xFF, "toolong"));
+	RunResult r = f.run("rom.gba", "bad.ips", "nodir/out.gba");
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "segment extends past end of ROM\n");
+}
+
+TEST(RomspliceFiles, ImageTooLargeForMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+	GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+	// A sparse 1 GiB ROM, with 256 MiB of address space for the whole process.
+	Files f;
+	ASSERT_EQ(truncate((f.dir / "rom.gba").c_str(), 1L << 30), 0);
+	RunResult r = runWithLimit(ROMSPLICE, {"rom.gba", "patch.ips", "out.gba"}, f.dir.path, RLIMIT_AS, 256L << 20);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "failed to allocate dest buffer\n");
+	EXPECT_FALSE(fileExists(f.dir / "out.gba"));
 }
 
 TEST(RomspliceFiles, UnwritableOutIsAnOpenFailure)

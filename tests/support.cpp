@@ -84,7 +84,7 @@ std::string romBytes(uint64_t size)
 }
 
 static RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& cwd, const std::string* input, long maxFileSize = -1)
+                            const std::string& cwd, const std::string* input, int resource = -1, long limit = 0)
 {
 	ScratchDir capture;
 	std::string outPath = capture / "out", errPath = capture / "err";
@@ -101,10 +101,10 @@ static RunResult runProgram(const std::string& program, const std::vector<std::s
 		if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0)
 			_exit(126);
 		signal(SIGPIPE, SIG_DFL);
-		if (maxFileSize >= 0) {
-			struct rlimit limit{rlim_t(maxFileSize), rlim_t(maxFileSize)};
+		if (resource >= 0) {
+			struct rlimit bound{rlim_t(limit), rlim_t(limit)};
 			signal(SIGXFSZ, SIG_IGN);
-			setrlimit(RLIMIT_FSIZE, &limit);
+			setrlimit(resource, &bound);
 		}
 		dup2(in, 0);
 		dup2(out, 1);
@@ -160,10 +160,10 @@ RunResult run(const std::string& program, const std::vector<std::string>& args, 
 	return runProgram(program, args, cwd, nullptr);
 }
 
-RunResult runWithFileLimit(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
-                           long maxFileSize)
+RunResult runWithLimit(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                       int resource, long limit)
 {
-	return runProgram(program, args, cwd, nullptr, maxFileSize);
+	return runProgram(program, args, cwd, nullptr, resource, limit);
 }
 
 RunResult runWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,

@@ -48,10 +48,10 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
 RunResult runWithInput(const std::string& program, const std::vector<std::string>& args,
                        const std::string& cwd, const std::string& input);
 
-// The same with files limited to `maxFileSize` bytes: a write past that
-// fails as it would on a full disk.
-RunResult runWithFileLimit(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& cwd, long maxFileSize);
+// The same under a resource limit (setrlimit): RLIMIT_FSIZE makes a write
+// past it fail as on a full disk, RLIMIT_AS makes large allocations fail.
+RunResult runWithLimit(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                       int resource, long limit);
 
 // Starts `program` in `cwd` with every standard stream on /dev/null and
 // returns at once with its process id.

@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		for (size_t i = 0; i < image.size(); i++)
 			image[i] = static_cast<unsigned char>(i * 7 + 3);
 		std::vector<unsigned char> expected(image.begin(), image.begin() + long(n));
+		const std::vector<unsigned char> original = expected;
 		std::vector<unsigned char> guard(image.begin() + long(n), image.end());
 
 		FILE* patch = size ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : fopen("/dev/null", "rb");
@@ -79,8 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		if (message.empty() && !std::equal(expected.begin(), expected.end(), image.begin()))
 			abort();
 		// Every changed byte lies in a block marked as touched.
-		for (uint64_t i = 0; message.empty() && i < n; i++) {
-			if (image[i] != static_cast<unsigned char>(i * 7 + 3) && !touched[i / IMAGE_BLOCK_SIZE])
+		for (uint64_t block = 0; message.empty() && block * IMAGE_BLOCK_SIZE < n; block++) {
+			uint64_t start = block * IMAGE_BLOCK_SIZE;
+			uint64_t length = n - start < IMAGE_BLOCK_SIZE ? n - start : IMAGE_BLOCK_SIZE;
+			if (!touched[block] && memcmp(&image[start], &original[start], length) != 0)
 				abort();
 		}
 	}

@@ -93,8 +93,9 @@ void enterScratchDirectory()
 	static bool entered = false;
 	if (entered)
 		return;
-	char dir[] = "/tmp/romtools-fuzz-XXXXXX";
-	if (!mkdtemp(dir) || chdir(dir) != 0)
+	const char* tmp = getenv("TMPDIR");
+	std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/romtools-fuzz-XXXXXX";
+	if (!mkdtemp(&dir[0]) || chdir(dir.c_str()) != 0)
 		abort();
 	entered = true;
 }

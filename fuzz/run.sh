@@ -15,6 +15,10 @@ corpus="$build/corpus"
 rm -rf "$corpus"
 sh "$root/fuzz/seeds.sh" "$corpus"
 mkdir -p "$build/artifacts"
+# The targets work in scratch directories below this one.
+export TMPDIR="$build/scratch"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 for target in apply source_scan linker_script; do
 	printf 'fuzz_%s: ' "$target"
 	"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \

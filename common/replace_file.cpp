@@ -75,7 +75,7 @@ ReplaceStatus openReplacement(Replacement& out, const char* path)
 {
 	out.stream = nullptr;
 	out.tempPath.clear();
-	if (!followLinks(path, out.targetPath))
+	if (path[0] == '\0' || !followLinks(path, out.targetPath))
 		return REPLACE_OPEN_FAILED;
 
 	struct stat st;

@@ -318,7 +318,8 @@ TEST(RomspliceFiles, UnwritableOutIsAnOpenFailure)
 	Files f;
 	std::filesystem::create_directory(f.dir / "adir");
 	ASSERT_EQ(symlink("/proc/version", (f.dir / "proc.gba").c_str()), 0);
-	for (const std::string& out : {std::string("adir"), std::string("nodir/out.gba"), std::string("proc.gba")}) {
+	for (const std::string& out :
+	     {std::string("adir"), std::string("nodir/out.gba"), std::string("proc.gba"), std::string("")}) {
 		RunResult r = f.run("rom.gba", "patch.ips", out);
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.err, "failed to open file \"" + out + "\" for writing\n");

@@ -71,6 +71,16 @@ static int createTemporary(const std::string& target, std::string& tempPath)
 	return -1;
 }
 
+// Gives the new file the old one's owner and group where the system lets us
+// (as root, or a group we belong to); where it does not, the file stays ours.
+static void keepOwner(int fd, const struct stat& old)
+{
+	if (fchown(fd, old.st_uid, old.st_gid) == 0)
+		return;
+	if (fchown(fd, uid_t(-1), old.st_gid) == 0)
+		return;
+}
+
 ReplaceStatus openReplacement(Replacement& out, const char* path)
 {
 	out.stream = nullptr;
@@ -94,6 +104,8 @@ ReplaceStatus openReplacement(Replacement& out, const char* path)
 		out.tempPath.clear();
 		return REPLACE_OPEN_FAILED;
 	}
+	if (exists)
+		keepOwner(fd, st);
 	if (exists && fchmod(fd, st.st_mode & 07777) != 0) {
 		close(fd);
 		unlink(out.tempPath.c_str());

@@ -239,6 +239,20 @@ TEST(RomspliceFiles, ReplacedOutKeepsItsPermissions)
 	EXPECT_EQ(readFile(f.dir / "out.gba"), f.patched());
 }
 
+TEST(RomspliceFiles, ReplacedOutKeepsItsOwnerWhereItMay)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "only root may give a file away";
+	Files f;
+	writeFile(f.dir / "out.gba", OLD_OUT);
+	ASSERT_EQ(chown((f.dir / "out.gba").c_str(), 65534, 65534), 0);
+	ASSERT_EQ(f.run("rom.gba", "patch.ips", "out.gba").status, 0);
+	struct stat st;
+	ASSERT_EQ(stat((f.dir / "out.gba").c_str(), &st), 0);
+	EXPECT_EQ(st.st_uid, 65534u);
+	EXPECT_EQ(st.st_gid, 65534u);
+}
+
 TEST(RomspliceFiles, OutMayBeTheRomOrThePatch)
 {
 	Files f;

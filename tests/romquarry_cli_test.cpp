@@ -43,8 +43,23 @@ struct Project {
 	}
 	RunResult run() { return ::run(ROMQUARRY, {}, dir.path); }
 	std::string patch() { return readFile(dir / "baserom.ips"); }
+	// An earlier run's patch, which a failed run must leave as it was.
+	void addOldPatch()
+	{
+		writeFile(dir / "baserom.ips", "old patch");
+		before = listDir(dir.path);
+	}
+	void expectFailure(const RunResult& r, const std::string& err)
+	{
+		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(r.out, SPLASH);
+		EXPECT_EQ(r.err, err);
+		EXPECT_EQ(patch(), "old patch");
+		EXPECT_EQ(listDir(dir.path), before);
+	}
 	ScratchDir dir;
 	std::string rom;
+	std::vector<std::string> before;
 };
 
 std::string incbin(const std::string& arguments)
@@ -274,14 +289,8 @@ TEST(RomquarryPatch, SpansBeyondTheBaseRomFailWithRead)
 	for (const Case& c : {Case{incbin("0xFFFF00, 0x200"), 16 * MiB}, Case{incbin("0x900000, 0x10"), 8 * MiB},
 	                      Case{incbin("0x10, 4") + incbin("0x800000, 1"), 8 * MiB}, Case{incbin("0x10, 4"), 0}}) {
 		Project p(c.source, c.romSize);
-		writeFile(p.dir / "baserom.ips", "old patch");
-		std::vector<std::string> before = listDir(p.dir.path);
-		RunResult r = p.run();
-		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.out, SPLASH);
-		EXPECT_EQ(r.err, "read\n");
-		EXPECT_EQ(p.patch(), "old patch");
-		EXPECT_EQ(listDir(p.dir.path), before);
+		p.addOldPatch();
+		p.expectFailure(p.run(), "read\n");
 	}
 }
 
@@ -308,14 +317,8 @@ TEST(RomquarryPatch, FailedWriteLeavesTheOldPatchAndNoTemporaryFile)
 	};
 	for (const Case& c : {Case{incbin("0x10, 0x100"), 200}, Case{incbin("0x10, 0x30000"), 0x8000}}) {
 		Project p(c.source);
-		writeFile(p.dir / "baserom.ips", "old patch");
-		std::vector<std::string> before = listDir(p.dir.path);
-		RunResult r = runWithLimit(ROMQUARRY, {}, p.dir.path, RLIMIT_FSIZE, c.limit);
-		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.out, SPLASH);
-		EXPECT_EQ(r.err, "write\n");
-		EXPECT_EQ(p.patch(), "old patch");
-		EXPECT_EQ(listDir(p.dir.path), before);
+		p.addOldPatch();
+		p.expectFailure(runWithLimit(ROMQUARRY, {}, p.dir.path, RLIMIT_FSIZE, c.limit), "write\n");
 	}
 }
 

@@ -1,6 +1,5 @@
 // romsplice: applies an IPS patch to a ROM image and writes the result.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "common/fail.h"

@@ -4,10 +4,11 @@
 CXX ?= c++
 CXXFLAGS ?= -O2
 
-COMMON = common/fail.cpp common/open_input.cpp common/replace_file.cpp
-ROMQUARRY = romquarry/romquarry.cpp romquarry/line_reader.cpp romquarry/linker_script.cpp \
-	romquarry/source_scan.cpp romquarry/merge.cpp romquarry/patch_writer.cpp
-ROMSPLICE = romsplice/romsplice.cpp romsplice/apply.cpp romsplice/rom_image.cpp
+# Every source of a folder belongs to its program (see the CMakeLists.txt
+# files, which list them).
+COMMON = $(wildcard common/*.cpp)
+ROMQUARRY = $(wildcard romquarry/*.cpp)
+ROMSPLICE = $(wildcard romsplice/*.cpp)
 HEADERS = ips/*.h common/*.h romquarry/*.h romsplice/*.h
 
 all: romquarry/romquarry romsplice/romsplice

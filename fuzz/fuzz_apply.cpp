@@ -1,5 +1,6 @@
-// The applier's record loop on arbitrary patch bytes (those after the
-// header), against images of several sizes, compared with a simple model.
+// The applier's patch reading and checking on arbitrary patch bytes (those
+// after the header), against images of several sizes, and applying what
+// passes, compared with a simple model.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "fuzz_support.h"
 #include "romsplice/apply.h"
+#include "romsplice/patch.h"
 
 static const size_t GUARD = 64;
 static const uint64_t IMAGE_SIZES[] = {0, 1, 5, 256, 0x1003, 0x10001};
@@ -36,8 +38,8 @@ static std::string model(std::vector<unsigned char>& image, const uint8_t* data,
 			at += 3;
 			if (offset + uint64_t(run) > image.size())
 				return "segment extends past end of ROM\n";
-			for (uint32_t i = 0; i < run; i++)
-				image[offset + i] = value;
+			if (run)
+				memset(image.data() + offset, value, run);
 			continue;
 		}
 		if (offset + uint64_t(length) > image.size())
@@ -51,41 +53,43 @@ static std::string model(std::vector<unsigned char>& image, const uint8_t* data,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+	// The whole patch in memory, as if read to its end.
+	std::vector<unsigned char> bytes(5 + size);
+	memcpy(bytes.data(), "PATCH", 5);
+	if (size)
+		memcpy(bytes.data() + 5, data, size);
 	for (uint64_t n : IMAGE_SIZES) {
-		std::vector<unsigned char> image(n + GUARD);
-		for (size_t i = 0; i < image.size(); i++)
-			image[i] = static_cast<unsigned char>(i * 7 + 3);
-		std::vector<unsigned char> expected(image.begin(), image.begin() + long(n));
-		const std::vector<unsigned char> original = expected;
-		std::vector<unsigned char> guard(image.begin() + long(n), image.end());
-
-		FILE* patch = size ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : fopen("/dev/null", "rb");
-		if (!patch)
-			abort();
-		std::vector<unsigned char> touched(n / IMAGE_BLOCK_SIZE + 2);
-		RomImage rom{image.data(), n, touched.data(), false};
+		PatchBuffer patch{-1, bytes.data(), bytes.size(), bytes.size(), 0};
 		std::string message;
 		try {
-			applyIpsPatch(rom, patch);
+			checkPatchRecords(patch, n);
 		} catch (const FuzzFailure& f) {
 			message = f.message;
 		}
-		fclose(patch);
-
-		if (!std::equal(guard.begin(), guard.end(), image.begin() + long(n)))
-			abort(); // wrote outside the image
-		std::string expectedMessage = model(expected, data, size);
-		if (message != expectedMessage)
+		static const std::vector<unsigned char> pattern = [] {
+			std::vector<unsigned char> bytes(IMAGE_SIZES[5]);
+			for (size_t i = 0; i < bytes.size(); i++)
+				bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+			return bytes;
+		}();
+		// Reused from run to run: filling them afresh is most of the cost.
+		static std::vector<unsigned char> expected, image;
+		expected.assign(pattern.begin(), pattern.begin() + long(n));
+		if (message != model(expected, data, size))
 			abort();
-		if (message.empty() && !std::equal(expected.begin(), expected.end(), image.begin()))
+		if (!message.empty())
+			continue;
+		image.assign(pattern.begin(), pattern.begin() + long(n));
+		image.resize(n + GUARD, 0xA5);
+		if (patch.end > bytes.size())
 			abort();
-		// Every changed byte lies in a block marked as touched.
-		for (uint64_t block = 0; message.empty() && block * IMAGE_BLOCK_SIZE < n; block++) {
-			uint64_t start = block * IMAGE_BLOCK_SIZE;
-			uint64_t length = n - start < IMAGE_BLOCK_SIZE ? n - start : IMAGE_BLOCK_SIZE;
-			if (!touched[block] && memcmp(&image[start], &original[start], length) != 0)
-				abort();
+		applyIpsPatch(image.data(), patch);
+		for (size_t i = n; i < n + GUARD; i++) {
+			if (image[i] != 0xA5)
+				abort(); // wrote outside the image
 		}
+		if (n && memcmp(expected.data(), image.data(), n) != 0)
+			abort();
 	}
 	return 0;
 }

@@ -16,34 +16,36 @@ static const char* const SOURCES[][2] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	enterScratchDirectory();
 	static bool prepared = false;
 	if (!prepared) {
 		for (const auto& source : SOURCES)
-			writeScratchFile(source[0], reinterpret_cast<const uint8_t*>(source[1]), strlen(source[1]));
+			setMemoryFile(source[0], reinterpret_cast<const uint8_t*>(source[1]), strlen(source[1]));
 		prepared = true;
 	}
-	writeScratchFile("ld_script.txt", data, size);
+	setMemoryFile("ld_script.txt", data, size);
 
 	HunkList list{static_cast<Hunk*>(malloc(256 * sizeof(Hunk))), 0, 256};
 	LineBuffer lines{nullptr, 0};
+	SourceList opened;
+	static const std::vector<std::string> dirs{"data"};
+	SourceScan scan{list, lines, dirs, opened};
+	beginScan();
 	FILE* script = fopen("ld_script.txt", "r");
 	if (!script)
 		abort();
-	beginScan(list.hunks);
 	bool failed = false;
 	try {
-		scanLinkerScript(script, list, lines);
+		scanLinkerScript(script, scan);
 	} catch (const FuzzFailure&) {
 		failed = true;
 	}
-	void* lastHunks = endScan();
 	fclose(script);
+	endScan();
 	if (!failed) {
 		checkHunks(list.hunks, list.count);
 		checkMerge(list.hunks, list.count);
 	}
-	free(lastHunks);
+	free(list.hunks);
 	free(lines.text);
 	return 0;
 }

@@ -1,6 +1,7 @@
 // The source scan on arbitrary file contents. The input is split at its
 // first byte 0x01: before it is t.s, the scanned source; after it inc.s,
-// which t.s may include (as may inc.s itself).
+// which t.s may include (as may inc.s itself), also found as "sub.s" through
+// the include directory "inc".
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,31 +11,32 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	enterScratchDirectory();
 	const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 1, size));
 	size_t first = split ? size_t(split - data) : size;
-	writeScratchFile("t.s", data, first);
-	writeScratchFile("inc.s", split ? split + 1 : data, split ? size - first - 1 : 0);
+	setMemoryFile("t.s", data, first);
+	setMemoryFile("inc.s", split ? split + 1 : data, split ? size - first - 1 : 0);
+	setMemoryFile("inc/sub.s", split ? split + 1 : data, split ? size - first - 1 : 0);
 
-	Hunk* hunks = static_cast<Hunk*>(malloc(256 * sizeof(Hunk)));
-	uint64_t count = 0, capacity = 256;
-	char* text = nullptr;
-	uint64_t textCapacity = 0;
-	beginScan(hunks);
+	HunkList list{nullptr, 0, 0}; // grows from empty
+	LineBuffer lines{nullptr, 0};
+	SourceList opened;
+	static const std::vector<std::string> dirs{"inc"};
+	SourceScan scan{list, lines, dirs, opened};
+	beginScan();
 	bool failed = false;
 	try {
-		getIncbinsFromFile(hunks, count, capacity, "t.s", text, textCapacity);
+		getIncbinsFromFile(scan, "t.s");
 	} catch (const FuzzFailure&) {
 		failed = true;
 	}
-	void* lastHunks = endScan();
+	endScan();
+	if (list.count > list.capacity)
+		abort();
 	if (!failed) {
-		if (lastHunks != hunks || count > capacity)
-			abort();
-		checkHunks(hunks, count);
-		checkMerge(hunks, count);
+		checkHunks(list.hunks, list.count);
+		checkMerge(list.hunks, list.count);
 	}
-	free(lastHunks);
-	free(text);
+	free(list.hunks);
+	free(lines.text);
 	return 0;
 }

@@ -1,114 +1,110 @@
 #include "fuzz_support.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/fail.h"
 #include "ips/ips.h"
 #include "romquarry/merge.h"
 
-ScanGuard scanGuard;
+void failWith(const char* format, va_list args)
+{
+	char message[4096];
+	vsnprintf(message, sizeof message, format, args);
+	throw FuzzFailure{message};
+}
 
 void fail(const char* format, ...)
 {
-	char message[4096];
 	va_list args;
 	va_start(args, format);
-	vsnprintf(message, sizeof message, format, args);
-	va_end(args);
-	throw FuzzFailure{message};
+	failWith(format, args);
 }
 
 extern "C" FILE* __real_fopen(const char* path, const char* mode);
 extern "C" int __real_fclose(FILE* stream);
-extern "C" void* __real_realloc(void* p, size_t size);
 
-static bool leavesDirectory(const char* path)
+MemoryFiles memoryFiles;
+
+// The path with "." and empty parts dropped and ".." applied; false when it
+// leaves the top.
+static bool normalise(const char* path, std::string& out)
 {
-	if (path[0] == '/')
-		return true;
-	for (const char* p = path; (p = strstr(p, "..")) != nullptr; p += 2) {
-		bool starts = p == path || p[-1] == '/';
-		bool ends = p[2] == '\0' || p[2] == '/';
-		if (starts && ends)
-			return true;
+	std::vector<std::string> parts;
+	std::string part;
+	for (const char* p = path;; p++) {
+		if (*p != '/' && *p != '\0') {
+			part += *p;
+			continue;
+		}
+		if (part == "..") {
+			if (parts.empty())
+				return false;
+			parts.pop_back();
+		} else if (!part.empty() && part != ".") {
+			parts.push_back(part);
+		}
+		part.clear();
+		if (*p == '\0')
+			break;
 	}
-	return false;
+	out.clear();
+	for (size_t i = 0; i < parts.size(); i++)
+		out += (i ? "/" : "") + parts[i];
+	return path[0] != '/';
 }
 
 extern "C" FILE* __wrap_fopen(const char* path, const char* mode)
 {
-	if (!scanGuard.active)
+	if (!memoryFiles.active)
 		return __real_fopen(path, mode);
-	if (leavesDirectory(path))
+	std::string name;
+	errno = ENOENT;
+	if (!normalise(path, name))
 		return nullptr;
-	FILE* stream = __real_fopen(path, mode);
+	auto found = memoryFiles.files.find(name);
+	if (found == memoryFiles.files.end()) {
+		auto below = memoryFiles.files.lower_bound(name + "/");
+		if (below != memoryFiles.files.end() && below->first.compare(0, name.size() + 1, name + "/") == 0)
+			errno = EISDIR;
+		return nullptr;
+	}
+	std::string& bytes = found->second;
+	FILE* stream = bytes.empty() ? __real_fopen("/dev/null", mode) : fmemopen(&bytes[0], bytes.size(), mode);
 	if (stream)
-		scanGuard.open.push_back(stream);
+		memoryFiles.open.push_back(stream);
 	return stream;
 }
 
 extern "C" int __wrap_fclose(FILE* stream)
 {
-	if (scanGuard.active) {
-		for (size_t i = 0; i < scanGuard.open.size(); i++) {
-			if (scanGuard.open[i] == stream) {
-				scanGuard.open.erase(scanGuard.open.begin() + long(i));
-				break;
-			}
+	for (size_t i = 0; i < memoryFiles.open.size(); i++) {
+		if (memoryFiles.open[i] == stream) {
+			memoryFiles.open.erase(memoryFiles.open.begin() + long(i));
+			break;
 		}
 	}
 	return __real_fclose(stream);
 }
 
-extern "C" void* __wrap_realloc(void* p, size_t size)
+void setMemoryFile(const std::string& path, const uint8_t* data, size_t size)
 {
-	void* moved = __real_realloc(p, size);
-	if (scanGuard.active && p == scanGuard.hunks && moved)
-		scanGuard.hunks = moved;
-	return moved;
+	memoryFiles.files[path].assign(reinterpret_cast<const char*>(data), size);
 }
 
-void beginScan(void* hunks)
+void beginScan()
 {
-	scanGuard.active = true;
-	scanGuard.open.clear();
-	scanGuard.hunks = hunks;
+	memoryFiles.active = true;
 }
 
-void* endScan()
+void endScan()
 {
-	scanGuard.active = false;
-	for (FILE* stream : scanGuard.open)
+	memoryFiles.active = false;
+	for (FILE* stream : memoryFiles.open)
 		__real_fclose(stream);
-	scanGuard.open.clear();
-	return scanGuard.hunks;
-}
-
-void enterScratchDirectory()
-{
-	static bool entered = false;
-	if (entered)
-		return;
-	const char* tmp = getenv("TMPDIR");
-	std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/romtools-fuzz-XXXXXX";
-	if (!mkdtemp(&dir[0]) || chdir(dir.c_str()) != 0)
-		abort();
-	entered = true;
-}
-
-void writeScratchFile(const std::string& path, const uint8_t* data, size_t size)
-{
-	size_t slash = path.rfind('/');
-	if (slash != std::string::npos)
-		mkdir(path.substr(0, slash).c_str(), 0777);
-	FILE* out = __real_fopen(path.c_str(), "wb");
-	if (!out || fwrite(data, 1, size, out) != size)
-		abort();
-	__real_fclose(out);
+	memoryFiles.open.clear();
 }
 
 void checkHunks(const Hunk* hunks, uint64_t count)

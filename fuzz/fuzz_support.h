@@ -1,5 +1,6 @@
-// What the fuzz targets share: a fail() that returns control to the harness,
-// and the bookkeeping that lets the harness clean up after a failed scan.
+// What the fuzz targets share: a fail() that hands control back to the
+// harness, and source files kept in memory, which the scans open through a
+// wrapped fopen, so that a run touches no disk and leaves nothing open.
 #ifndef FUZZ_FUZZ_SUPPORT_H
 #define FUZZ_FUZZ_SUPPORT_H
 
@@ -16,23 +17,20 @@ struct FuzzFailure {
 	std::string message;
 };
 
-// While a scan runs: the streams it has open, and where its hunk array is.
-// Paths that leave the working directory (absolute, or with "..") cannot be
-// opened.
-struct ScanGuard {
+// While a scan runs, fopen opens these instead of files: a path is looked
+// up after "." and empty parts are dropped and ".." parts applied; one that
+// names a folder of them fails as a directory does, any other as missing.
+struct MemoryFiles {
 	bool active = false;
+	std::map<std::string, std::string> files;
 	std::vector<FILE*> open;
-	void* hunks = nullptr;
 };
-extern ScanGuard scanGuard;
+extern MemoryFiles memoryFiles;
 
-void beginScan(void* hunks);
-// Closes what a failed scan left open and returns its hunk array.
-void* endScan();
-
-// Creates a scratch directory and changes into it, once per process.
-void enterScratchDirectory();
-void writeScratchFile(const std::string& path, const uint8_t* data, size_t size);
+void setMemoryFile(const std::string& path, const uint8_t* data, size_t size);
+void beginScan();
+// Closes what a failed scan left open.
+void endScan();
 
 // Aborts unless every hunk fits one IPS record that the reader will not
 // take for the trailer.

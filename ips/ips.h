@@ -23,6 +23,28 @@ static const uint32_t IPS_EOF_SUBSTITUTE = IPS_EOF_OFFSET - 1;
 
 static const size_t IPS_RECORD_HEADER_SIZE = 5;
 
+// The length of the first record of a span of `rest` bytes from `start`:
+// at most IPS_MAX_RECORD, and cut short where the next record would
+// otherwise start at IPS_EOF_OFFSET (it starts at IPS_EOF_SUBSTITUTE
+// instead) or above IPS_MAX_OFFSET (it starts at IPS_MAX_OFFSET).
+inline uint64_t ipsFirstRecord(uint64_t start, uint64_t rest)
+{
+	if (rest <= IPS_MAX_RECORD)
+		return rest;
+	uint64_t end = start + IPS_MAX_RECORD;
+	if (end == IPS_EOF_OFFSET)
+		return IPS_EOF_SUBSTITUTE - start;
+	if (end > IPS_MAX_OFFSET)
+		return IPS_MAX_OFFSET - start;
+	return IPS_MAX_RECORD;
+}
+
+// Whether a record of `size` bytes at `offset` can be written and read back.
+inline bool ipsRecordFits(uint64_t offset, uint64_t size)
+{
+	return size >= 1 && size <= IPS_MAX_RECORD && offset <= IPS_MAX_OFFSET && offset != IPS_EOF_OFFSET;
+}
+
 inline void encodeRecordHeader(uint32_t offset, uint32_t size,
                                unsigned char header[IPS_RECORD_HEADER_SIZE])
 {

@@ -18,4 +18,9 @@ struct HunkList {
 
 static const uint64_t HUNK_LIST_FIRST_CAPACITY = 256;
 
+// Appends one hunk, doubling the storage when the list is full (an empty
+// list gets HUNK_LIST_FIRST_CAPACITY). Returns false, with the list as it
+// was, when no more storage can be had.
+bool appendHunk(HunkList& list, Hunk hunk);
+
 #endif

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/fail.h"
-#include "romquarry/source_scan.h"
 
 // Tested in this order: the first pattern found wins, wherever it stands.
 static const char* const SECTION_PATTERNS[] = {
@@ -30,8 +29,9 @@ static char* findSection(char* line)
 	return nullptr;
 }
 
-void scanLinkerScript(FILE* script, HunkList& list, LineBuffer& buffer)
+void scanLinkerScript(FILE* script, SourceScan& scan)
 {
+	LineBuffer& buffer = scan.lines;
 	std::string sourcePath;
 	for (;;) {
 		if (readLine(buffer, script) < 0) {
@@ -56,7 +56,6 @@ void scanLinkerScript(FILE* script, HunkList& list, LineBuffer& buffer)
 		match[1] = 's';
 		match[2] = '\0';
 		sourcePath.assign(object, match + 2);
-		getIncbinsFromFile(list.hunks, list.count, list.capacity, sourcePath.c_str(),
-		                   buffer.text, buffer.capacity);
+		getIncbinsFromFile(scan, sourcePath.c_str());
 	}
 }

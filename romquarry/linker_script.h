@@ -4,13 +4,12 @@
 
 #include <cstdio>
 
-#include "romquarry/hunks.h"
-#include "romquarry/line_reader.h"
+#include "romquarry/source_scan.h"
 
 // Reads `script` to its end. Every line that places an object's .rodata,
 // script_data or gfx_data has the object's assembly source (".o" turned
-// into ".s") scanned into `list`; archive members and src/ objects are
-// passed over.
-void scanLinkerScript(FILE* script, HunkList& list, LineBuffer& buffer);
+// into ".s") scanned; archive members and src/ objects are passed over.
+// Lines are read through the scan's line buffer.
+void scanLinkerScript(FILE* script, SourceScan& scan);
 
 #endif

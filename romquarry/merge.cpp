@@ -51,14 +51,8 @@ void joinTouchingHunks(HunkList& list)
 			a.size = sum;
 			continue;
 		}
-		// Cut: a becomes full and b holds the rest, starting where a ends.
-		// A start at IPS_EOF_OFFSET or past IPS_MAX_OFFSET moves earlier.
-		uint64_t front = IPS_MAX_RECORD;
-		uint64_t split = a.offset + front;
-		if (split == IPS_EOF_OFFSET)
-			front = IPS_MAX_RECORD - 1;
-		else if (split > IPS_MAX_OFFSET)
-			front = IPS_MAX_OFFSET - a.offset;
+		// Cut: a takes a whole record and b the rest, from where a ends.
+		uint64_t front = ipsFirstRecord(a.offset, sum);
 		a.size = front;
 		b.offset = uint32_t(a.offset + front);
 		b.size = sum - front;

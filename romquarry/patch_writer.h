@@ -5,13 +5,14 @@
 #include <cstdio>
 
 #include "romquarry/hunks.h"
+#include "romquarry/outputs.h"
 
-static const char PATCH_PATH[] = "baserom.ips";
-static const size_t WRITE_BUFFER_SIZE = 0x10000;
+// How much of baserom.gba is read at a time; every record fits.
+static const size_t READ_WINDOW_SIZE = 1 << 20;
 
-// One record per hunk, in list order, with its bytes copied out of
-// `baserom`. baserom.ips is replaced only when the whole patch has been
-// written; every failure ends the run and leaves it as it was.
-void writeIpsPatch(const HunkList& list, FILE* baserom);
+// Opens outputs.patch and writes one record per hunk, in list order, with
+// its bytes read from `baserom`; the patch is put in place by
+// commitOutputs. Every failure ends the run and gives up the outputs.
+void writeIpsPatch(const HunkList& list, FILE* baserom, RunOutputs& outputs);
 
 #endif

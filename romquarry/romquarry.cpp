@@ -2,16 +2,20 @@
 // data sources .incbin into an IPS patch, baserom.ips.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "common/fail.h"
 #include "common/open_input.h"
+#include "common/output_file.h"
 #include "common/version.h"
+#include "romquarry/dependencies.h"
 #include "romquarry/hunks.h"
 #include "romquarry/line_reader.h"
 #include "romquarry/linker_script.h"
 #include "romquarry/merge.h"
+#include "romquarry/options.h"
+#include "romquarry/outputs.h"
 #include "romquarry/patch_writer.h"
+#include "romquarry/sources.h"
 
 static const char SPLASH[] =
 	"IPS patch creator for undisassembled data\n"
@@ -27,7 +31,11 @@ static const char HELP[] =
 	"at the indicated paths relative to the project root.\n"
 	"\n"
 	"Options:\n"
-	"    -h - show this message and exit\n";
+	"    -h - show this message and exit\n"
+	"    --help - show this message and exit\n"
+	"    --version - show the version and exit\n"
+	"    -I DIR - look for .include files in DIR too, after the project root (repeatable)\n"
+	"    --MD FILE - also write the files that baserom.ips depends on to FILE, as a make rule\n";
 
 static const char NO_HUNKS[] =
 	"No baserom.gba hunks found!\n"
@@ -35,13 +43,28 @@ static const char NO_HUNKS[] =
 	"please ping Tobrin on the norvel discord,\n"
 	"channel #tessel-help.\n";
 
+static const char CREATED[] = "IPS file created at baserom.ips\n";
+static const char STDOUT_FAILED[] = "unable to write standard output\n";
+
+// Text printed with its own newline, as puts does, on `stream`.
+static void say(const char* text, FILE* stream)
+{
+	fputs(text, stream);
+	fputc('\n', stream);
+}
+
 int main(int argc, char** argv)
 {
-	puts(SPLASH);
-	if (argc > 1 && strcmp(argv[1], "-h") == 0) {
-		puts(HELP);
-		return 0;
-	}
+	Options options = parseOptions(argc, argv);
+	// A dependency file written to standard output keeps it to itself.
+	FILE* messages = options.depsPath && descriptorNamed(options.depsPath) == 1 ? stderr : stdout;
+	say(SPLASH, messages);
+	if (options.error)
+		fail("%s", options.error);
+	if (options.action == ACTION_HELP)
+		say(HELP, messages);
+	if (options.action != ACTION_RUN)
+		return finishStandardOutput(STDOUT_FAILED);
 
 	FILE* baserom = openInput("baserom.gba", "rb");
 	if (!baserom)
@@ -54,18 +77,27 @@ int main(int argc, char** argv)
 	              HUNK_LIST_FIRST_CAPACITY};
 	if (!list.hunks)
 		fail("failed to allocate hunks buffer\n");
+	SourceList sources;
+	noteSource(sources, "ld_script.txt");
+	noteSource(sources, "baserom.gba");
+	SourceScan scan{list, lines, options.includeDirs, sources};
 
-	scanLinkerScript(script, list, lines);
+	scanLinkerScript(script, scan);
 	free(lines.text);
 	fclose(script);
 
-	if (list.count == 0) {
-		puts(NO_HUNKS);
-	} else {
+	RunOutputs outputs{};
+	outputs.depsPath = options.depsPath;
+	if (list.count > 0) {
 		mergeHunks(list);
-		writeIpsPatch(list, baserom);
+		writeIpsPatch(list, baserom, outputs);
 	}
+	if (outputs.depsPath)
+		writeDependencies(sources, outputs);
+	commitOutputs(outputs);
+	say(list.count > 0 ? CREATED : NO_HUNKS, messages);
+
 	fclose(baserom);
 	free(list.hunks);
-	return 0;
+	return finishStandardOutput(STDOUT_FAILED);
 }

@@ -3,56 +3,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "common/fail.h"
 #include "common/open_input.h"
 #include "ips/ips.h"
-#include "romquarry/line_reader.h"
 
 static const char INCLUDE_KEYWORD[] = ".include";
 static const char INCBIN_KEYWORD[] = ".incbin";
 static const char BASEROM_ARGUMENT[] = "\"baserom.gba\",";
 
-struct HunkListRef {
-	Hunk*& hunks;
-	uint64_t& count;
-	uint64_t& capacity;
-};
-
-static void appendHunk(HunkListRef& list, uint64_t offset, uint64_t size)
-{
-	if (list.count >= list.capacity) {
-		uint64_t grown = list.capacity * 2;
-		Hunk* moved = nullptr;
-		if (list.capacity <= SIZE_MAX / 2 / sizeof(Hunk))
-			moved = static_cast<Hunk*>(realloc(list.hunks, size_t(grown) * sizeof(Hunk)));
-		if (!moved)
-			fail("unable to reallocate hunks buffer\n");
-		list.hunks = moved;
-		list.capacity = grown;
-	}
-	list.hunks[list.count++] = Hunk{uint32_t(offset), size};
-}
-
-// Cuts the span into pieces of at most IPS_MAX_RECORD bytes. No piece may
-// start at IPS_EOF_OFFSET or above IPS_MAX_OFFSET: a cut that would put the
-// next piece there is made earlier, at IPS_EOF_SUBSTITUTE or IPS_MAX_OFFSET.
-static void appendPieces(HunkListRef& list, uint64_t start, uint64_t size)
+// Cuts the span into pieces that each fit one record and appends them.
+static void appendPieces(HunkList& list, uint64_t start, uint64_t size)
 {
 	uint64_t s = start;
 	uint64_t rest = size;
-	for (;;) {
-		uint64_t piece = rest < IPS_MAX_RECORD ? rest : IPS_MAX_RECORD;
-		uint64_t end = s + piece;
-		if (piece < rest && end == IPS_EOF_OFFSET)
-			piece = IPS_EOF_SUBSTITUTE - s;
-		else if (piece < rest && end > IPS_MAX_OFFSET)
-			piece = IPS_MAX_OFFSET - s;
-		appendHunk(list, s, piece);
+	while (rest > 0) {
+		uint64_t piece = ipsFirstRecord(s, rest);
+		if (!appendHunk(list, Hunk{uint32_t(s), piece}))
+			fail("unable to reallocate hunks buffer\n");
 		rest -= piece;
-		if (rest == 0)
-			return;
 		s += piece;
 	}
 }
@@ -72,7 +41,7 @@ static uint64_t scanNumber(const char*& p, const char* path, int32_t line)
 	}
 }
 
-static void scanIncbin(HunkListRef& list, const char* line, const char* path, int32_t lineNumber)
+static void scanIncbin(HunkList& list, const char* line, const char* path, int32_t lineNumber)
 {
 	const char* keyword = strstr(line, INCBIN_KEYWORD);
 	if (!keyword)
@@ -101,26 +70,37 @@ static void scanIncbin(HunkListRef& list, const char* line, const char* path, in
 	appendPieces(list, offset, size + extra);
 }
 
-void getIncbinsFromFile(Hunk*& hunks, uint64_t& count, uint64_t& capacity, const char* path,
-                        char*& text, uint64_t& textCapacity, int depth)
+// Opens an included file as the assembler finds it: as written, relative to
+// the working directory, then below each include directory in turn. An
+// absolute path is only tried as written. `opened` is the path that worked.
+static FILE* openInclude(const std::vector<std::string>& dirs, const std::string& path, std::string& opened)
 {
-	FILE* file = openInput(path, "r");
-	if (!file)
-		fail("unable to open file \"%s\" for reading\n", path);
+	opened = path;
+	FILE* file = openInput(path.c_str(), "r");
+	if (file || path.empty() || path[0] == '/')
+		return file;
+	for (const std::string& dir : dirs) {
+		if (dir.empty())
+			continue;
+		opened = dir.back() == '/' ? dir + path : dir + "/" + path;
+		file = openInput(opened.c_str(), "r");
+		if (file)
+			return file;
+	}
+	return nullptr;
+}
 
-	// This level appends to its own copy and hands it back when done.
-	Hunk* ownHunks = hunks;
-	uint64_t ownCount = count;
-	uint64_t ownCapacity = capacity;
-	HunkListRef own{ownHunks, ownCount, ownCapacity};
+static void scanOpenFile(SourceScan& scan, FILE* file, const char* path, int depth)
+{
+	noteSource(scan.opened, path);
 	int32_t lineNumber = 0;
-	std::string includePath;
-
-	while (readLine(text, textCapacity, file) >= 0) {
+	std::string includePath, openedPath;
+	while (readLine(scan.lines, file) >= 0) {
 		lineNumber++;
+		const char* text = scan.lines.text;
 		const char* include = strstr(text, INCLUDE_KEYWORD);
 		if (!include) {
-			scanIncbin(own, text, path, lineNumber);
+			scanIncbin(scan.hunks, text, path, lineNumber);
 			continue;
 		}
 		const char* open = strchr(include, '"');
@@ -129,14 +109,22 @@ void getIncbinsFromFile(Hunk*& hunks, uint64_t& count, uint64_t& capacity, const
 			fail("%s:%d: malformed include\n", path, lineNumber);
 		if (depth >= INCLUDE_MAX_OPEN)
 			fail("%s:%d: include nested too deeply\n", path, lineNumber);
+		// The line is gone once the included file is read: copy the path out.
 		includePath.assign(open + 1, close);
-		getIncbinsFromFile(ownHunks, ownCount, ownCapacity, includePath.c_str(), text,
-		                   textCapacity, depth + 1);
+		FILE* included = openInclude(scan.includeDirs, includePath, openedPath);
+		if (!included)
+			fail("unable to open file \"%s\" for reading\n", includePath.c_str());
+		scanOpenFile(scan, included, openedPath.c_str(), depth + 1);
 	}
 	if (!feof(file))
 		fail("getline\n");
 	fclose(file);
-	hunks = ownHunks;
-	count = ownCount;
-	capacity = ownCapacity;
+}
+
+void getIncbinsFromFile(SourceScan& scan, const char* path, int depth)
+{
+	FILE* file = openInput(path, "r");
+	if (!file)
+		fail("unable to open file \"%s\" for reading\n", path);
+	scanOpenFile(scan, file, path, depth);
 }

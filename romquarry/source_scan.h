@@ -3,19 +3,31 @@
 #ifndef ROMQUARRY_SOURCE_SCAN_H
 #define ROMQUARRY_SOURCE_SCAN_H
 
-#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "romquarry/hunks.h"
+#include "romquarry/line_reader.h"
+#include "romquarry/sources.h"
 
 // How many sources may be open at once, the first one included.
 static const int INCLUDE_MAX_OPEN = 200;
 
-// Scans the source at `path` (relative to the working directory, as are the
-// paths it includes) and appends its spans to the list given by its three
-// fields, cut into pieces that each fit one IPS record. Lines are read
-// through the line buffer given by its two fields. `depth` counts the
-// sources open for the scan, this one included. Every failure ends the run.
-void getIncbinsFromFile(Hunk*& hunks, uint64_t& count, uint64_t& capacity, const char* path,
-                        char*& text, uint64_t& textCapacity, int depth = 1);
+// What every source of a run is scanned into and with, all owned by main.
+struct SourceScan {
+	HunkList& hunks;
+	LineBuffer& lines;
+	// Where an .include that is not found from the working directory is
+	// looked for next, in this order.
+	const std::vector<std::string>& includeDirs;
+	// Every source and include opened, as opened.
+	SourceList& opened;
+};
+
+// Scans the source at `path` (relative to the working directory) and
+// appends its spans to the hunk list, cut into pieces that each fit one IPS
+// record. `depth` counts the sources open for the scan, this one included.
+// Every failure ends the run.
+void getIncbinsFromFile(SourceScan& scan, const char* path, int depth = 1);
 
 #endif

@@ -1,41 +1,55 @@
 #include "romsplice/apply.h"
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
-#include "common/fail.h"
 #include "ips/ips.h"
 
-static const size_t RUN_FIELDS_SIZE = 3;
-
-void applyIpsPatch(RomImage& image, FILE* patch)
+void applyIpsPatch(unsigned char* image, const PatchBuffer& patch)
 {
-	for (;;) {
-		// A byte the patch no longer holds reads as 0xFF here.
-		int b0 = getc_unlocked(patch);
-		int b1 = getc_unlocked(patch);
-		int b2 = getc_unlocked(patch);
-		uint32_t offset = decodeRecordOffset(b0, b1, b2);
-		if (offset == IPS_EOF_OFFSET)
-			return;
-		int b3 = getc_unlocked(patch);
-		int b4 = getc_unlocked(patch);
-		uint32_t length = decodeRecordSize(b3, b4);
-
-		if (length == 0) {
-			unsigned char run[RUN_FIELDS_SIZE];
-			if (fread(run, 1, sizeof run, patch) != sizeof run)
-				fail("read segment\n");
-			uint32_t runLength = decodeRecordSize(run[0], run[1]);
-			if (uint64_t{offset} + runLength > image.size)
-				fail("segment extends past end of ROM\n");
-			markTouched(image, offset, runLength);
-			memset(image.bytes + offset, run[2], runLength);
-			continue;
-		}
-		if (uint64_t{offset} + length > image.size)
-			fail("segment extends past end of ROM\n");
-		markTouched(image, offset, length);
-		if (fread(image.bytes + offset, 1, length, patch) != length)
-			fail("read segment\n");
+	uint64_t at = IPS_HEADER_SIZE;
+	PatchRecord record;
+	while (nextPatchRecord(patch, at, record)) {
+		if (record.run)
+			memset(image + record.offset, record.value, record.length);
+		else
+			memcpy(image + record.offset, record.data, record.length);
 	}
+}
+
+static bool writeAt(int fd, const unsigned char* bytes, uint64_t size, uint64_t offset)
+{
+	while (size > 0) {
+		ssize_t n = pwrite(fd, bytes, size_t(size), off_t(offset));
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			return false;
+		bytes += n;
+		size -= uint64_t(n);
+		offset += uint64_t(n);
+	}
+	return true;
+}
+
+bool applyIpsPatchToFile(int fd, const PatchBuffer& patch)
+{
+	unsigned char run[IPS_MAX_RECORD];
+	int runValue = -1; // what `run` holds, or -1 before the first run
+	uint64_t at = IPS_HEADER_SIZE;
+	PatchRecord record;
+	while (nextPatchRecord(patch, at, record)) {
+		const unsigned char* bytes = record.data;
+		if (record.run) {
+			if (runValue != record.value) {
+				memset(run, record.value, sizeof run);
+				runValue = record.value;
+			}
+			bytes = run;
+		}
+		if (!writeAt(fd, bytes, record.length, record.offset))
+			return false;
+	}
+	return true;
 }

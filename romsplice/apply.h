@@ -1,15 +1,17 @@
-// Applying the records of an IPS patch to an image in memory.
+// Applying the records of a checked IPS patch, in file order, so that where
+// two overlap the later one wins.
 #ifndef ROMSPLICE_APPLY_H
 #define ROMSPLICE_APPLY_H
 
-#include <cstdio>
+#include <cstdint>
 
-#include "romsplice/rom_image.h"
+#include "romsplice/patch.h"
 
-// Reads records from `patch`, positioned just behind the header, until the
-// trailer, and writes each into the image as it comes, marking the blocks it
-// changes. A record of size 0 is a run: a 2-byte length and one byte to
-// repeat. Every failure ends the run; the image is then of no use.
-void applyIpsPatch(RomImage& image, FILE* patch);
+// Into an image in memory, of the size the patch was checked against.
+void applyIpsPatch(unsigned char* image, const PatchBuffer& patch);
+
+// Into the file open at `fd`, which already holds the image, by writing each
+// record at its offset. False when a write fails.
+bool applyIpsPatchToFile(int fd, const PatchBuffer& patch);
 
 #endif

@@ -1,33 +1,21 @@
-// The ROM image in memory: loaded once at its exact size, patched in place,
-// written out whole.
+// The ROM image: its length, and the patched copy of it written to OUT.
 #ifndef ROMSPLICE_ROM_IMAGE_H
 #define ROMSPLICE_ROM_IMAGE_H
 
 #include <cstdint>
 #include <cstdio>
 
-// Blocks of the image that records may have changed are marked, so that
-// only those need writing when the rest can be copied file to file.
-static const uint64_t IMAGE_BLOCK_SIZE = 0x10000;
+#include "romsplice/patch.h"
 
-struct RomImage {
-	unsigned char* bytes;
-	uint64_t size;
-	unsigned char* touched; // one mark per block
-	bool mapped;            // bytes map the ROM file privately
-};
+// The length of `rom`, found without reading it. Fails with "read ROM\n"
+// when it can't be found (a pipe).
+uint64_t romLength(FILE* rom);
 
-// Marks the blocks that bytes [offset, offset + length) fall in.
-void markTouched(RomImage& image, uint64_t offset, uint64_t length);
-
-// Loads the whole of `rom`. Fails with "read ROM\n" when its length can't be
-// found or fewer bytes can be read, and "failed to allocate dest buffer\n".
-void loadRomImage(FILE* rom, RomImage& image);
-
-// Writes the image to `path`, replacing the file there only once all of it
-// has been written; `rom` is the file the image was loaded from.
-void writeRomImage(const RomImage& image, FILE* rom, const char* path);
-
-void releaseRomImage(RomImage& image);
+// Writes the first `size` bytes of `rom`, with the checked `patch` applied,
+// to `path`. Where OUT is replaced, the kernel copies the ROM into the new
+// file and only the records are written over it; elsewhere, or where the
+// system can't copy, the image is read into memory, patched and written.
+// Every failure ends the run and leaves OUT as it was.
+void writePatchedImage(FILE* rom, uint64_t size, const PatchBuffer& patch, const char* path);
 
 #endif

@@ -4,9 +4,9 @@
 
 #include "common/fail.h"
 #include "common/open_input.h"
+#include "common/output_file.h"
 #include "common/version.h"
-#include "ips/ips.h"
-#include "romsplice/apply.h"
+#include "romsplice/patch.h"
 #include "romsplice/rom_image.h"
 
 static const char SPLASH[] =
@@ -21,7 +21,11 @@ static const char HELP[] =
 	"    OUT - path to write patched ROM\n"
 	"\n"
 	"Options:\n"
-	"    -h - show this message and exit\n";
+	"    -h - show this message and exit\n"
+	"    --help - show this message and exit\n"
+	"    --version - show the version and exit\n";
+
+static const char STDOUT_FAILED[] = "failed to write standard output\n";
 
 static FILE* openForReading(const char* path)
 {
@@ -31,25 +35,33 @@ static FILE* openForReading(const char* path)
 	return stream;
 }
 
-static void checkHeader(FILE* patch)
+// Text printed with its own newline, as puts does, on `stream`.
+static void say(const char* text, FILE* stream)
 {
-	char magic[IPS_HEADER_SIZE];
-	if (fread(magic, 1, sizeof magic, patch) != sizeof magic)
-		fail("read magic\n");
-	if (memcmp(magic, IPS_HEADER, IPS_HEADER_SIZE) != 0)
-		fail("malformed IPS patch\n");
+	fputs(text, stream);
+	fputc('\n', stream);
+}
+
+static bool isOption(const char* arg, const char* shortName, const char* longName)
+{
+	return strcmp(arg, longName) == 0 || (shortName && strcmp(arg, shortName) == 0);
 }
 
 int main(int argc, char** argv)
 {
 	const char* program = argc > 0 ? argv[0] : "romsplice";
-	puts(SPLASH);
+	// When the image goes to standard output, nothing else may.
+	bool imageOnStdout = argc == 4 && descriptorNamed(argv[3]) == 1;
+	FILE* messages = imageOnStdout ? stderr : stdout;
+	say(SPLASH, messages);
 	if (argc < 2)
 		fail("usage: %s [-h] ROM PATCH OUT\n", program);
-	if (strcmp(argv[1], "-h") == 0) {
-		puts(HELP);
-		return 0;
+	if (isOption(argv[1], "-h", "--help")) {
+		say(HELP, messages);
+		return finishStandardOutput(STDOUT_FAILED);
 	}
+	if (isOption(argv[1], nullptr, "--version"))
+		return finishStandardOutput(STDOUT_FAILED);
 	if (argc != 4)
 		fail("usage: %s [-h] ROM PATCH OUT\n", program);
 	const char* romPath = argv[1];
@@ -57,16 +69,15 @@ int main(int argc, char** argv)
 	const char* outPath = argv[3];
 
 	FILE* rom = openForReading(romPath);
-	FILE* patch = openForReading(patchPath);
-	checkHeader(patch);
-	RomImage image;
-	loadRomImage(rom, image);
+	FILE* patchFile = openForReading(patchPath);
+	PatchBuffer patch;
+	readPatchHeader(patch, patchFile);
+	uint64_t size = romLength(rom);
+	checkPatchRecords(patch, size);
+	fclose(patchFile);
 
-	applyIpsPatch(image, patch);
-	fclose(patch);
-
-	writeRomImage(image, rom, outPath);
+	writePatchedImage(rom, size, patch, outPath);
 	fclose(rom);
-	releaseRomImage(image);
-	return 0;
+	releasePatch(patch);
+	return finishStandardOutput(STDOUT_FAILED);
 }

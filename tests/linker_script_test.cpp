@@ -22,7 +22,10 @@ std::vector<uint32_t> scannedSources(const std::string& script, const std::vecto
 	FILE* file = fopen("ld_script.txt", "r");
 	LineBuffer lines{nullptr, 0};
 	HunkList list{static_cast<Hunk*>(malloc(256 * sizeof(Hunk))), 0, 256};
-	scanLinkerScript(file, list, lines);
+	SourceList opened;
+	std::vector<std::string> noDirs;
+	SourceScan scan{list, lines, noDirs, opened};
+	scanLinkerScript(file, scan);
 	fclose(file);
 	std::vector<uint32_t> offsets;
 	for (uint64_t i = 0; i < list.count; i++)
@@ -98,7 +101,10 @@ TEST(LinkerScript, SourceLinesLongerThanTheScriptsStillLeaveTheScriptReadable)
 	FILE* file = fopen("ld_script.txt", "r");
 	LineBuffer lines{nullptr, 0};
 	HunkList list{static_cast<Hunk*>(malloc(256 * sizeof(Hunk))), 0, 256};
-	scanLinkerScript(file, list, lines);
+	SourceList opened;
+	std::vector<std::string> noDirs;
+	SourceScan scan{list, lines, noDirs, opened};
+	scanLinkerScript(file, scan);
 	fclose(file);
 	ASSERT_EQ(list.count, 2u);
 	EXPECT_EQ(list.hunks[0].offset, 0x10u);

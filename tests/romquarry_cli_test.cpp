@@ -4,6 +4,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,7 +25,11 @@ const std::string HELP =
 	"at the indicated paths relative to the project root.\n"
 	"\n"
 	"Options:\n"
-	"    -h - show this message and exit\n\n";
+	"    -h - show this message and exit\n"
+	"    --help - show this message and exit\n"
+	"    --version - show the version and exit\n"
+	"    -I DIR - look for .include files in DIR too, after the project root (repeatable)\n"
+	"    --MD FILE - also write the files that baserom.ips depends on to FILE, as a make rule\n\n";
 const std::string NO_HUNKS =
 	"No baserom.gba hunks found!\n"
 	"If there are baserom.gba hunks in this project,\n"
@@ -84,7 +89,21 @@ TEST_P(HelpTest, PrintsBannerAndHelpAndOpensNothing)
 INSTANTIATE_TEST_SUITE_P(Args, HelpTest,
                          ::testing::Values(std::vector<std::string>{"-h"},
                                            std::vector<std::string>{"-h", "extra"},
-                                           std::vector<std::string>{"-h", "-h", "x", "y"}));
+                                           std::vector<std::string>{"-h", "-h", "x", "y"},
+                                           std::vector<std::string>{"--help"},
+                                           std::vector<std::string>{"--help", "-I"}));
+
+TEST(RomquarryVersion, PrintsTheBannerAndOpensNothing)
+{
+	ScratchDir empty;
+	for (const auto& args : {std::vector<std::string>{"--version"}, std::vector<std::string>{"--version", "-I"}}) {
+		RunResult r = run(ROMQUARRY, args, empty.path);
+		EXPECT_EQ(r.status, 0);
+		EXPECT_EQ(r.out, SPLASH);
+		EXPECT_EQ(r.err, "");
+	}
+	EXPECT_TRUE(listDir(empty.path).empty());
+}
 
 class NotHelpTest : public ::testing::TestWithParam<std::vector<std::string>> {};
 
@@ -98,7 +117,8 @@ TEST_P(NotHelpTest, RunsAsWithoutArguments)
 }
 
 INSTANTIATE_TEST_SUITE_P(Args, NotHelpTest,
-                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--help"},
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"x", "--help"},
+                                           std::vector<std::string>{"x", "--version"}, std::vector<std::string>{"-help"},
                                            std::vector<std::string>{"-H"}, std::vector<std::string>{"-hx"},
                                            std::vector<std::string>{"x"}, std::vector<std::string>{"x", "-h"},
                                            std::vector<std::string>{""}));
@@ -294,12 +314,13 @@ TEST(RomquarryPatch, SpansBeyondTheBaseRomFailWithRead)
 	}
 }
 
-TEST(RomquarryPatch, FullDiskFailsWithWrite)
+TEST(RomquarryPatch, FullDeviceFailsWithWrite)
 {
 	// Small patches fail when the stream is closed, large ones at a data write.
 	for (const std::string& source : {incbin("0x10, 4"), incbin("0x10, 0x30000")}) {
 		Project p(source);
-		symlink("/dev/full", (p.dir / "baserom.ips").c_str());
+		if (mknod((p.dir / "baserom.ips").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+			GTEST_SKIP() << "cannot make a device node for /dev/full here";
 		RunResult r = p.run();
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.out, SPLASH);
@@ -349,28 +370,11 @@ TEST(RomquarryPatch, NewPatchGetsTheUmasksPermissions)
 	}
 }
 
-TEST(RomquarryPatch, LinkedPatchIsReplacedWhereItLives)
+TEST(RomquarryPatch, DirectoryAtThePatchIsAnOpenFailure)
 {
 	Project p(incbin("0x10, 4"));
-	writeFile(p.dir / "out/real.ips", "old patch");
-	ASSERT_EQ(symlink("out/real.ips", (p.dir / "baserom.ips").c_str()), 0);
-	ASSERT_EQ(p.run().status, 0);
-	EXPECT_TRUE(std::filesystem::is_symlink(p.dir / "baserom.ips"));
-	EXPECT_EQ(readFile(p.dir / "out/real.ips"), makePatch({{0x10, 4}}, p.rom));
-	EXPECT_EQ(listDir(p.dir / "out"), std::vector<std::string>{"real.ips"});
-}
-
-TEST(RomquarryPatch, UnwritablePlacesAreOpenFailures)
-{
-	Project p(incbin("0x10, 4"));
-	// A directory, and a file in a directory that takes no new files.
 	std::filesystem::create_directory(p.dir / "baserom.ips");
 	RunResult r = p.run();
-	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "unable to open file \"baserom.ips\" for writing\n");
-	std::filesystem::remove(p.dir / "baserom.ips");
-	ASSERT_EQ(symlink("/proc/version", (p.dir / "baserom.ips").c_str()), 0);
-	r = p.run();
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, "unable to open file \"baserom.ips\" for writing\n");
 }

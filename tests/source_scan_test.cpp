@@ -19,22 +19,26 @@ struct ScanResult {
 };
 
 // Scans "t.s" after writing `files` (path -> content) into a scratch
-// directory, starting from an empty list of capacity 256.
-ScanResult scan(const std::map<std::string, std::string>& files)
+// directory, starting from an empty list of capacity `capacity`, with
+// `includeDirs`. `opened` gets the files opened, in order.
+ScanResult scan(const std::map<std::string, std::string>& files, uint64_t capacity = 256,
+                const std::vector<std::string>& includeDirs = {}, std::vector<std::string>* opened = nullptr)
 {
 	InScratchDir here;
 	for (const auto& file : files)
 		writeFile(file.first, file.second);
-	Hunk* hunks = static_cast<Hunk*>(malloc(256 * sizeof(Hunk)));
-	uint64_t count = 0, capacity = 256;
-	char* text = nullptr;
-	uint64_t textCapacity = 0;
-	getIncbinsFromFile(hunks, count, capacity, "t.s", text, textCapacity);
-	ScanResult result{{}, count, capacity};
-	for (uint64_t i = 0; i < count; i++)
-		result.hunks.push_back({hunks[i].offset, hunks[i].size});
-	free(hunks);
-	free(text);
+	HunkList list{capacity ? static_cast<Hunk*>(malloc(capacity * sizeof(Hunk))) : nullptr, 0, capacity};
+	LineBuffer lines{nullptr, 0};
+	SourceList sources;
+	SourceScan state{list, lines, includeDirs, sources};
+	getIncbinsFromFile(state, "t.s");
+	ScanResult result{{}, list.count, list.capacity};
+	for (uint64_t i = 0; i < list.count; i++)
+		result.hunks.push_back({list.hunks[i].offset, list.hunks[i].size});
+	if (opened)
+		*opened = sources.paths;
+	free(list.hunks);
+	free(lines.text);
 	return result;
 }
 
@@ -165,6 +169,63 @@ TEST(SourceScan, GrowthInsideAnIncludeReachesTheCaller)
 	EXPECT_EQ(r.count, 601u);
 	EXPECT_EQ(r.capacity, 1024u);
 	EXPECT_EQ(r.hunks.back(), (Span{0x10, 1}));
+}
+
+TEST(SourceScan, ListGrowsFromEmpty)
+{
+	ScanResult r = scan({{"t.s", incbin("0x10, 1") + incbin("0x20, 0x20000")}}, 0);
+	EXPECT_EQ(r.count, 4u);
+	EXPECT_EQ(r.capacity, HUNK_LIST_FIRST_CAPACITY);
+	EXPECT_EQ(r.hunks, (Hunks{{0x10, 1}, {0x20, 0xFFFF}, {0x1001F, 0xFFFF}, {0x2001E, 2}}));
+}
+
+// --- include directories ---
+
+struct LookupCase {
+	const char* name;
+	std::vector<std::string> candidates; // besides t.s; the k-th holds a span at 0x100 * (k + 1)
+	std::string include;                 // as written in t.s
+	std::vector<std::string> dirs;
+	size_t scanned; // which candidate is scanned
+};
+
+class IncludeLookupTest : public ::testing::TestWithParam<LookupCase> {};
+
+// The hunk tells which candidate was scanned; the list of opened files
+// tells the path it was opened as.
+TEST_P(IncludeLookupTest, OpensTheFirstCandidateThatIsAFile)
+{
+	const LookupCase& c = GetParam();
+	std::map<std::string, std::string> files{{"t.s", ".include \"" + c.include + "\"\n"}};
+	for (size_t k = 0; k < c.candidates.size(); k++)
+		files[c.candidates[k]] = incbin(std::to_string(0x100 * (k + 1)) + ", 1");
+	files["dir.inc/x"] = ""; // a directory where a candidate may be looked for
+	std::vector<std::string> opened;
+	ScanResult r = scan(files, 256, c.dirs, &opened);
+	EXPECT_EQ(opened, (std::vector<std::string>{"t.s", c.candidates[c.scanned]}));
+	EXPECT_EQ(r.hunks, (Hunks{{uint32_t(0x100 * (c.scanned + 1)), 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	Order, IncludeLookupTest,
+	::testing::Values(
+		LookupCase{"WorkingDirectoryFirst", {"m.inc", "sound/m.inc"}, "m.inc", {"sound"}, 0},
+		LookupCase{"ThenEachDirectoryInOrder", {"c/m.inc", "b/m.inc"}, "m.inc", {"a", "b", "c"}, 1},
+		LookupCase{"TrailingSlashIsNotDoubled", {"inc/m.inc"}, "m.inc", {"inc/"}, 0},
+		LookupCase{"PathBelowADirectory", {"include/sub/m.inc"}, "sub/m.inc", {"include"}, 0},
+		LookupCase{"DirectoryIsPassedOver", {"b/dir.inc"}, "dir.inc", {".", "b"}, 0},
+		LookupCase{"EmptyDirectoryIsPassedOver", {"b/m.inc"}, "m.inc", {"", "b"}, 0}),
+	[](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+
+TEST(SourceScan, IncludedFilesAreListedOnceInTheOrderFirstOpened)
+{
+	std::vector<std::string> opened;
+	scan({{"t.s", ".include \"a.inc\"\n.include \"b.inc\"\n.include \"a.inc\"\n"},
+	      {"sound/a.inc", ".include \"c.inc\"\n"},
+	      {"b.inc", ".include \"c.inc\"\n"},
+	      {"sound/c.inc", incbin("0x10, 1")}},
+	     256, {"sound"}, &opened);
+	EXPECT_EQ(opened, (std::vector<std::string>{"t.s", "sound/a.inc", "sound/c.inc", "b.inc"}));
 }
 
 TEST(SourceScan, NestingUpToTheLimitIsScanned)

@@ -135,6 +135,54 @@ static RunResult runProgram(const std::string& program, const std::vector<std::s
 	return result;
 }
 
+RunResult runWithStdout(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                        StdoutTo to, const std::string& file)
+{
+	ScratchDir capture;
+	std::string errPath = capture / "err";
+	int fds[2] = {-1, -1};
+	bool piped = to == STDOUT_PIPE || to == STDOUT_PIPE_WITH_STDERR;
+	if (piped && pipe(fds) != 0)
+		ADD_FAILURE() << "pipe failed";
+	pid_t pid = fork();
+	if (pid == 0) {
+		int in = open("/dev/null", O_RDONLY);
+		int out = piped ? fds[1]
+		          : to == STDOUT_APPEND ? open(file.c_str(), O_WRONLY | O_APPEND)
+		                                : open("/dev/full", O_WRONLY);
+		int err = to == STDOUT_PIPE_WITH_STDERR ? fds[1] : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0)
+			_exit(126);
+		if (piped)
+			close(fds[0]);
+		signal(SIGPIPE, SIG_DFL);
+		dup2(in, 0);
+		dup2(out, 1);
+		dup2(err, 2);
+		std::vector<char*> argv{const_cast<char*>(program.c_str())};
+		for (const std::string& arg : args)
+			argv.push_back(const_cast<char*>(arg.c_str()));
+		argv.push_back(nullptr);
+		execv(program.c_str(), argv.data());
+		_exit(127);
+	}
+	RunResult result;
+	if (piped) {
+		close(fds[1]);
+		char buffer[65536];
+		ssize_t n;
+		while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+			result.out.append(buffer, size_t(n));
+		close(fds[0]);
+	}
+	int status = 0;
+	waitpid(pid, &status, 0);
+	result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	if (to != STDOUT_PIPE_WITH_STDERR)
+		result.err = readFile(errPath);
+	return result;
+}
+
 int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)
 {
 	pid_t pid = fork();

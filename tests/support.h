@@ -53,6 +53,16 @@ RunResult runWithInput(const std::string& program, const std::vector<std::string
 RunResult runWithLimit(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                        int resource, long limit);
 
+// Where standard output goes in runWithStdout.
+enum StdoutTo {
+	STDOUT_PIPE,             // a pipe, read to its end into `out`
+	STDOUT_PIPE_WITH_STDERR, // the same pipe for both streams, all in `out`
+	STDOUT_APPEND,           // `file`, opened to append (as the shell's >>)
+	STDOUT_FULL,             // /dev/full
+};
+RunResult runWithStdout(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                        StdoutTo to, const std::string& file = "");
+
 // Starts `program` in `cwd` with every standard stream on /dev/null and
 // returns at once with its process id.
 int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);

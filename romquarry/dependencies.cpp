@@ -1,0 +1,51 @@
+#include "romquarry/dependencies.h"
+
+#include <cstdio>
+
+bool escapeForMake(const std::string& path, std::string& escaped)
+{
+	escaped.clear();
+	size_t backslashes = 0;
+	for (char c : path) {
+		if (c == '\n')
+			return false;
+		if (c == ' ' || c == '\t') {
+			// Backslashes in front of a blank would escape each other.
+			escaped.append(backslashes, '\\');
+			escaped += '\\';
+		} else if (c == '$') {
+			escaped += '$';
+		} else if (c == '#') {
+			escaped += '\\';
+		}
+		backslashes = c == '\\' ? backslashes + 1 : 0;
+		escaped += c;
+	}
+	return true;
+}
+
+void writeDependencies(const SourceList& sources, RunOutputs& outputs)
+{
+	OutputStatus status = openOutput(outputs.deps, outputs.depsPath);
+	if (status == OUTPUT_OPEN_FAILED)
+		failOutputs(outputs, "unable to open file \"%s\" for writing\n", outputs.depsPath);
+	outputs.depsOpen = true;
+	if (status == OUTPUT_WRITE_FAILED)
+		failOutputs(outputs, "unable to write file \"%s\"\n", outputs.depsPath);
+
+	std::string rule = std::string(PATCH_PATH) + ":";
+	std::string phony, escaped;
+	for (size_t i = 0; i < sources.paths.size(); i++) {
+		if (!escapeForMake(sources.paths[i], escaped))
+			failOutputs(outputs, "a file name with a newline cannot go into \"%s\"\n", outputs.depsPath);
+		rule += i < FIXED_INPUTS ? " " : " \\\n ";
+		rule += escaped;
+		if (i >= FIXED_INPUTS)
+			phony += "\n" + escaped + ":\n";
+	}
+	rule += "\n";
+	FILE* out = outputs.deps.stream;
+	if (fwrite(rule.data(), 1, rule.size(), out) != rule.size() ||
+	    fwrite(phony.data(), 1, phony.size(), out) != phony.size())
+		failOutputs(outputs, "unable to write file \"%s\"\n", outputs.depsPath);
+}

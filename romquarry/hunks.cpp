@@ -1,0 +1,19 @@
+#include "romquarry/hunks.h"
+
+#include <cstdlib>
+
+bool appendHunk(HunkList& list, Hunk hunk)
+{
+	if (list.count >= list.capacity) {
+		if (list.capacity > SIZE_MAX / 2 / sizeof(Hunk))
+			return false;
+		uint64_t grown = list.capacity == 0 ? HUNK_LIST_FIRST_CAPACITY : list.capacity * 2;
+		Hunk* moved = static_cast<Hunk*>(realloc(list.hunks, size_t(grown) * sizeof(Hunk)));
+		if (!moved)
+			return false;
+		list.hunks = moved;
+		list.capacity = grown;
+	}
+	list.hunks[list.count++] = hunk;
+	return true;
+}

@@ -1,0 +1,28 @@
+#include "romquarry/outputs.h"
+
+
+void failOutputs(RunOutputs& outputs, const char* format, ...)
+{
+	if (outputs.depsOpen)
+		abandonOutput(outputs.deps);
+	if (outputs.patchOpen)
+		abandonOutput(outputs.patch);
+	outputs.depsOpen = outputs.patchOpen = false;
+	va_list args;
+	va_start(args, format);
+	failWith(format, args);
+}
+
+void commitOutputs(RunOutputs& outputs)
+{
+	if (outputs.depsOpen) {
+		outputs.depsOpen = false;
+		if (!commitOutput(outputs.deps))
+			failOutputs(outputs, "unable to write file \"%s\"\n", outputs.depsPath);
+	}
+	if (outputs.patchOpen) {
+		outputs.patchOpen = false;
+		if (!commitOutput(outputs.patch))
+			failOutputs(outputs, "write\n");
+	}
+}

@@ -1,68 +1,99 @@
-// Runs killed at random moments leave the output either as it was or
-// complete, never anything in between.
+// Runs interrupted at random moments, by a signal or by an input that
+// shrinks under them, leave the output either as it was or complete, never
+// anything in between, and (but for SIGKILL) no temporary file.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "support.h"
 
 namespace {
 
-const int KILLS = 100;
+struct Job {
+	std::string program;
+	std::vector<std::string> args;
+	std::string output; // the file the job writes, in the job's directory
+	std::string before; // what it holds before each run
+	std::string after;  // what a complete run leaves there
+};
 
-// Kills `program` at random moments within the time an uninterrupted run
-// takes, and checks `output` after each kill. Stray temporary files must be
-// named as the README says: ".NAME.XXXXXX" beside the output.
-void killRepeatedly(const std::string& program, const std::vector<std::string>& args, const ScratchDir& dir,
-                    const std::string& output, const std::string& before, const std::string& after)
+// How long an uninterrupted run takes; checks that it leaves `after`.
+std::chrono::microseconds timeRun(const Job& job, const ScratchDir& dir)
 {
-	writeFile(dir / output, before);
+	writeFile(dir / job.output, job.before);
 	auto start = std::chrono::steady_clock::now();
-	RunResult whole = run(program, args, dir.path);
-	ASSERT_EQ(whole.status, 0) << whole.err;
+	RunResult whole = run(job.program, job.args, dir.path);
 	auto took = std::chrono::steady_clock::now() - start;
-	ASSERT_TRUE(readFile(dir / output) == after);
+	EXPECT_EQ(whole.status, 0) << whole.err;
+	EXPECT_TRUE(readFile(dir / job.output) == job.after);
+	return std::chrono::duration_cast<std::chrono::microseconds>(took);
+}
 
+// New files in the directory: temporary files, which must be named as the
+// README says (".NAME.XXXXXX" beside the output); removed here.
+int strayFiles(const Job& job, const ScratchDir& dir, const std::vector<std::string>& files)
+{
+	int stray = 0;
+	for (const std::string& name : listDir(dir.path)) {
+		if (std::find(files.begin(), files.end(), name) != files.end())
+			continue;
+		std::string prefix = "." + job.output + ".";
+		EXPECT_TRUE(name.rfind(prefix, 0) == 0 && name.size() == prefix.size() + 6) << name;
+		std::remove((dir / name).c_str());
+		stray++;
+	}
+	return stray;
+}
+
+// Sends `sig` at random moments within the time an uninterrupted run takes.
+// Only SIGKILL may leave a temporary file; every other signal must end the
+// run by that signal unless the run was done already.
+void signalRepeatedly(const Job& job, const ScratchDir& dir, int sig, int trials)
+{
+	auto took = timeRun(job, dir);
 	std::vector<std::string> files = listDir(dir.path);
-	std::mt19937 random(3);
+	std::mt19937 random(unsigned(sig) * 7 + 3);
 	int sawOld = 0, sawNew = 0;
-	writeFile(dir / output, before);
-	for (int i = 0; i < KILLS; i++) {
-		auto delay = std::chrono::duration_cast<std::chrono::microseconds>(took) * (random() % 1200) / 1000;
-		int pid = spawnQuietly(program, args, dir.path);
+	writeFile(dir / job.output, job.before);
+	for (int i = 0; i < trials; i++) {
+		auto delay = took * (random() % 1200) / 1000;
+		int pid = spawnQuietly(job.program, job.args, dir.path);
 		std::this_thread::sleep_for(delay);
-		kill(pid, SIGKILL);
-		waitpid(pid, nullptr, 0);
-		std::string now = readFile(dir / output);
-		ASSERT_TRUE(now == before || now == after) << "kill " << i << " left " << now.size() << " bytes";
-		if (now == before) {
+		kill(pid, sig);
+		int status = 0;
+		waitpid(pid, &status, 0);
+		EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == sig) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+			<< "trial " << i << ": status " << status;
+		std::string now = readFile(dir / job.output);
+		ASSERT_TRUE(now == job.before || now == job.after) << "trial " << i << " left " << now.size() << " bytes";
+		if (now == job.before) {
 			sawOld++;
 		} else {
 			sawNew++;
-			writeFile(dir / output, before);
+			writeFile(dir / job.output, job.before);
 		}
-		for (const std::string& name : listDir(dir.path)) {
-			if (std::find(files.begin(), files.end(), name) != files.end())
-				continue;
-			std::string prefix = "." + output + ".";
-			ASSERT_TRUE(name.rfind(prefix, 0) == 0 && name.size() == prefix.size() + 6) << name;
-			std::remove((dir / name).c_str());
+		int stray = strayFiles(job, dir, files);
+		if (sig != SIGKILL) {
+			ASSERT_EQ(stray, 0) << "trial " << i;
 		}
 	}
-	// Both outcomes happen, or the kills did not land inside the runs.
+	// Both outcomes happen, or the signals did not land inside the runs.
 	EXPECT_GT(sawOld, 0);
 	EXPECT_GT(sawNew, 0);
 }
 
-TEST(Interrupted, RomspliceLeavesOutOldOrNew)
+Job spliceJob(const ScratchDir& dir)
 {
-	ScratchDir dir;
 	const uint64_t size = 16 << 20;
 	std::string rom = romBytes(size);
 	std::string patch = "PATCH";
@@ -74,12 +105,11 @@ TEST(Interrupted, RomspliceLeavesOutOldOrNew)
 	}
 	writeFile(dir / "rom.gba", rom);
 	writeFile(dir / "p.ips", patch + "EOF");
-	killRepeatedly(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir, "out.gba", std::string(size, 'o'), after);
+	return Job{ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, "out.gba", std::string(size, 'o'), after};
 }
 
-TEST(Interrupted, RomquarryLeavesBaseromIpsOldOrNew)
+Job quarryJob(const ScratchDir& dir)
 {
-	ScratchDir dir;
 	std::string rom = romBytes(16 << 20);
 	writeFile(dir / "baserom.gba", rom);
 	std::string script;
@@ -95,7 +125,83 @@ TEST(Interrupted, RomquarryLeavesBaseromIpsOldOrNew)
 		script += "\tdata/s" + std::to_string(file) + ".o(.rodata);\n";
 	}
 	writeFile(dir / "ld_script.txt", script);
-	killRepeatedly(ROMQUARRY, {}, dir, "baserom.ips", "old patch", makePatch(records, rom));
+	return Job{ROMQUARRY, {}, "baserom.ips", "old patch", makePatch(records, rom)};
+}
+
+struct SignalCase {
+	const char* name;
+	int sig;
+	int trials;
+};
+
+class InterruptTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(InterruptTest, RomspliceLeavesOutOldOrNew)
+{
+	ScratchDir dir;
+	signalRepeatedly(spliceJob(dir), dir, GetParam().sig, GetParam().trials);
+}
+
+TEST_P(InterruptTest, RomquarryLeavesBaseromIpsOldOrNew)
+{
+	ScratchDir dir;
+	signalRepeatedly(quarryJob(dir), dir, GetParam().sig, GetParam().trials);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest,
+                         ::testing::Values(SignalCase{"Kill", SIGKILL, 100}, SignalCase{"Int", SIGINT, 100},
+                                           SignalCase{"Term", SIGTERM, 100}, SignalCase{"Hup", SIGHUP, 30},
+                                           SignalCase{"Quit", SIGQUIT, 30}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// Cuts `input` down to `keep` bytes at random moments of the job's runs,
+// then puts it back. A run that meets the cut fails with `message` (or, if
+// it looked at the input's length after the cut, with `early`) and leaves
+// the old output; one that does not is complete.
+void shrinkRepeatedly(const Job& job, const ScratchDir& dir, const std::string& input, uint64_t keep,
+                      const std::string& message, const std::string& early, int trials)
+{
+	auto took = timeRun(job, dir);
+	std::string whole = readFile(dir / input);
+	std::vector<std::string> files = listDir(dir.path);
+	std::mt19937 random(17);
+	int failed = 0;
+	for (int i = 0; i < trials; i++) {
+		writeFile(dir / job.output, job.before);
+		auto delay = took * (random() % 1000) / 1000;
+		std::thread cut([&] {
+			std::this_thread::sleep_for(delay);
+			EXPECT_EQ(truncate((dir / input).c_str(), off_t(keep)), 0);
+		});
+		RunResult r = run(job.program, job.args, dir.path);
+		cut.join();
+		std::string now = readFile(dir / job.output);
+		ASSERT_TRUE(r.status == 0 || r.status == 1) << "trial " << i << ": status " << r.status;
+		if (r.status == 1) {
+			EXPECT_TRUE(r.err == message || r.err == early) << r.err;
+			EXPECT_TRUE(now == job.before);
+			failed += r.err == message;
+		} else {
+			EXPECT_TRUE(now == job.after) << "trial " << i;
+		}
+		EXPECT_EQ(strayFiles(job, dir, files), 0) << "trial " << i;
+		int fd = open((dir / input).c_str(), O_WRONLY);
+		ASSERT_EQ(pwrite(fd, whole.data() + keep, whole.size() - keep, off_t(keep)), ssize_t(whole.size() - keep));
+		close(fd);
+	}
+	EXPECT_GT(failed, 0) << "no cut landed inside a run";
+}
+
+TEST(ShrinkingInput, BaseRomCutDuringARun)
+{
+	ScratchDir dir;
+	shrinkRepeatedly(quarryJob(dir), dir, "baserom.gba", 1 << 20, "read\n", "read\n", 40);
+}
+
+TEST(ShrinkingInput, RomCutDuringARun)
+{
+	ScratchDir dir;
+	shrinkRepeatedly(spliceJob(dir), dir, "rom.gba", 8 << 20, "read ROM\n", "segment extends past end of ROM\n", 40);
 }
 
 } // namespace

@@ -190,6 +190,10 @@ int spawnQuietly(const std::string& program, const std::vector<std::string>& arg
 		int null = open("/dev/null", O_RDWR);
 		if (null < 0 || chdir(cwd.c_str()) != 0)
 			_exit(126);
+		// SIGQUIT would leave a core file among the files a test looks at.
+		struct rlimit noCore{0, 0};
+		setrlimit(RLIMIT_CORE, &noCore);
+		signal(SIGPIPE, SIG_DFL);
 		dup2(null, 0);
 		dup2(null, 1);
 		dup2(null, 2);

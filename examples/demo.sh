@@ -18,15 +18,16 @@ cp -R "$root/examples/project" "$work"
 cd "$work"
 "$build/examples/make_baserom" baserom.gba "$rom_size"
 
-echo "\$ romquarry"
-"$build/romquarry/romquarry"
+echo "\$ romquarry -I sound --MD baserom.ips.d"
+"$build/romquarry/romquarry" -I sound --MD baserom.ips.d
 
 "$build/examples/make_baserom" --blank blank.gba "$rom_size"
 echo "\$ romsplice blank.gba baserom.ips patched.gba"
 "$build/romsplice/romsplice" blank.gba baserom.ips patched.gba
 
-echo "baserom.ips: $(wc -c < baserom.ips) bytes"
-spans=$(grep -rh '\.incbin "baserom\.gba",' data graphics |
+echo "baserom.ips: $(wc -c < baserom.ips) bytes; what it depends on, in baserom.ips.d:"
+cat baserom.ips.d
+spans=$(grep -rh '\.incbin "baserom\.gba",' data graphics sound |
 	sed 's/.*"baserom\.gba", *\([^,]*\), *\([0-9A-Fa-fx]*\).*/\1 \2/')
 echo "$spans" | while read -r offset size; do
 	if cmp -s -i "$((offset)):$((offset))" -n "$((size))" patched.gba baserom.gba; then

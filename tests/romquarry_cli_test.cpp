@@ -392,24 +392,4 @@ TEST(RomquarryPatch, ReadOnlyPatchIsRefused)
 	EXPECT_EQ(p.patch(), "old patch");
 }
 
-TEST(RomquarryExample, BundledProjectGivesItsPatch)
-{
-	ScratchDir dir;
-	std::filesystem::copy(EXAMPLE_PROJECT, dir.path, std::filesystem::copy_options::recursive);
-	std::string rom = romBytes(16 * MiB);
-	writeFile(dir / "baserom.gba", rom);
-	RunResult r = run(ROMQUARRY, {}, dir.path);
-	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.out, SPLASH + CREATED);
-	EXPECT_EQ(readFile(dir / "baserom.ips"),
-	          makePatch({{0x2C0000, 0x5F00},
-	                     {0x2C6000, 0x200},
-	                     {0x3A0000, 0x2000},
-	                     {0x500000, 0x1234},
-	                     {0x600000, 0xFFFF},
-	                     {0x60FFFF, 0xFFFF},
-	                     {0x61FFFE, 0x4202}},
-	                    rom));
-}
-
 } // namespace

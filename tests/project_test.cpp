@@ -1,0 +1,295 @@
+// romquarry in a project laid out like a real disassembly (the bundled
+// example: songs under sound/songs/ that include sound/MPlayDef.s, data that
+// includes other data, a Makefile rule), include directories, and the
+// dependency file, with make itself.
+#include <chrono>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace {
+
+const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry 1.0.0\n\n";
+const std::string CREATED = "IPS file created at baserom.ips\n\n";
+const uint64_t MiB = 1 << 20;
+
+// What every file of the example that the patch depends on is called, in
+// the order romquarry first opens it.
+const std::vector<std::string> EXAMPLE_SOURCES = {
+	"data/event_scripts.s", "data/maps.s", "data/maps/headers.inc", "data/text.s",
+	"sound/songs/mus_title.s", "sound/MPlayDef.s", "sound/songs/se_select.s", "graphics/title_screen.s"};
+
+std::string exampleDependencies()
+{
+	std::string text = "baserom.ips: ld_script.txt baserom.gba";
+	for (const std::string& source : EXAMPLE_SOURCES)
+		text += " \\\n " + source;
+	text += "\n";
+	for (const std::string& source : EXAMPLE_SOURCES)
+		text += "\n" + source + ":\n";
+	return text;
+}
+
+struct Example {
+	Example() : rom(romBytes(16 * MiB))
+	{
+		std::filesystem::copy(EXAMPLE_PROJECT, dir.path, std::filesystem::copy_options::recursive);
+		writeFile(dir / "baserom.gba", rom);
+	}
+	std::string patch() const
+	{
+		return makePatch({{0x2C0000, 0x5F00},
+		                  {0x2C6000, 0x200},
+		                  {0x3A0000, 0x2000},
+		                  {0x500000, 0x1234},
+		                  {0x600000, 0xFFFF},
+		                  {0x60FFFF, 0xFFFF},
+		                  {0x61FFFE, 0x4202},
+		                  {0x700000, 0x400}},
+		                 rom);
+	}
+	ScratchDir dir;
+	std::string rom;
+};
+
+TEST(ExampleProject, SongsNeedTheSoundIncludeDirectory)
+{
+	Example e;
+	RunResult r = run(ROMQUARRY, {}, e.dir.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.err, "unable to open file \"MPlayDef.s\" for reading\n");
+	EXPECT_FALSE(fileExists(e.dir / "baserom.ips"));
+
+	for (const auto& args : {std::vector<std::string>{"-I", "sound"}, std::vector<std::string>{"-Isound"},
+	                         std::vector<std::string>{"-I", "include", "-I", "sound/"}}) {
+		r = run(ROMQUARRY, args, e.dir.path);
+		EXPECT_EQ(r.status, 0) << r.err;
+		EXPECT_EQ(r.out, SPLASH + CREATED);
+		EXPECT_EQ(r.err, "");
+		EXPECT_TRUE(readFile(e.dir / "baserom.ips") == e.patch());
+	}
+}
+
+TEST(ExampleProject, DependencyFileListsEveryFileOpened)
+{
+	Example e;
+	RunResult r = run(ROMQUARRY, {"-I", "sound", "--MD", "baserom.ips.d"}, e.dir.path);
+	ASSERT_EQ(r.status, 0) << r.err;
+	EXPECT_EQ(r.out, SPLASH + CREATED);
+	EXPECT_EQ(readFile(e.dir / "baserom.ips.d"), exampleDependencies());
+}
+
+// --- include directories ---
+
+TEST(IncludeDirectories, MessagesNameThePathAsOpened)
+{
+	ScratchDir dir;
+	writeFile(dir / "baserom.gba", romBytes(0x100));
+	writeFile(dir / "ld_script.txt", "\tdata/t.o(.rodata);\n");
+	writeFile(dir / "data/t.s", ".include \"x.inc\"\n");
+	writeFile(dir / "inc/x.inc", "\n.incbin \"baserom.gba\", 0x10\n");
+	RunResult r = run(ROMQUARRY, {"-I", "inc"}, dir.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "inc/x.inc:2: malformed incbin\n");
+}
+
+TEST(IncludeDirectories, AbsolutePathIsOnlyTriedAsWritten)
+{
+	ScratchDir dir;
+	std::string absolute = dir / "gone/x.inc"; // missing; inc/<absolute> would be found if tried
+	writeFile(dir / "baserom.gba", romBytes(0x100));
+	writeFile(dir / "ld_script.txt", "\tdata/t.o(.rodata);\n");
+	writeFile(dir / "data/t.s", ".include \"" + absolute + "\"\n");
+	writeFile(dir / ("inc/" + absolute), ".incbin \"baserom.gba\", 0x10, 1\n");
+	RunResult r = run(ROMQUARRY, {"-I", "inc"}, dir.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "unable to open file \"" + absolute + "\" for reading\n");
+}
+
+TEST(IncludeDirectories, LinkerScriptSourcesAreNotLookedForThere)
+{
+	ScratchDir dir;
+	writeFile(dir / "baserom.gba", romBytes(0x100));
+	writeFile(dir / "ld_script.txt", "\tdata/t.o(.rodata);\n");
+	writeFile(dir / "inc/data/t.s", ".incbin \"baserom.gba\", 0x10, 1\n");
+	RunResult r = run(ROMQUARRY, {"-I", "inc"}, dir.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "unable to open file \"data/t.s\" for reading\n");
+}
+
+TEST(IncludeDirectories, MissingOperands)
+{
+	ScratchDir empty;
+	for (const auto& c : {std::pair<std::vector<std::string>, std::string>{{"-I"}, "missing directory after -I\n"},
+	                      {{"-I", "sound", "-I"}, "missing directory after -I\n"},
+	                      {{"--MD"}, "missing file after --MD\n"}}) {
+		RunResult r = run(ROMQUARRY, c.first, empty.path);
+		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(r.out, SPLASH);
+		EXPECT_EQ(r.err, c.second);
+	}
+	// "-h" counts only first; other words are ignored.
+	RunResult r = run(ROMQUARRY, {"-I", "x", "-h", "word"}, empty.path);
+	EXPECT_EQ(r.err, "unable to open \"baserom.gba\" for reading\n");
+}
+
+// --- the dependency file ---
+
+struct Small {
+	Small()
+	{
+		writeFile(dir / "baserom.gba", romBytes(0x1000));
+		writeFile(dir / "ld_script.txt", "\tdata/my song$#.o(.rodata);\n");
+		writeFile(dir / "data/my song$#.s", ".include \"a b.inc\"\n.include \"a b.inc\"\n");
+		writeFile(dir / "inc dir/a b.inc", ".incbin \"baserom.gba\", 0x10, 4\n");
+	}
+	RunResult run(const std::vector<std::string>& extra = {})
+	{
+		std::vector<std::string> args{"-I", "inc dir", "--MD", "out/deps.d"};
+		args.insert(args.end(), extra.begin(), extra.end());
+		return ::run(ROMQUARRY, args, dir.path);
+	}
+	ScratchDir dir;
+};
+
+TEST(DependencyFile, PathsAreEscapedForMake)
+{
+	Small s;
+	std::filesystem::create_directory(s.dir / "out");
+	RunResult r = s.run();
+	ASSERT_EQ(r.status, 0) << r.err;
+	EXPECT_EQ(readFile(s.dir / "out/deps.d"),
+	          "baserom.ips: ld_script.txt baserom.gba \\\n data/my\\ song$$\\#.s \\\n inc\\ dir/a\\ b.inc\n"
+	          "\ndata/my\\ song$$\\#.s:\n"
+	          "\ninc\\ dir/a\\ b.inc:\n");
+}
+
+TEST(DependencyFile, WrittenWhenNoHunksAreFound)
+{
+	Small s;
+	std::filesystem::create_directory(s.dir / "out");
+	writeFile(s.dir / "inc dir/a b.inc", "@ nothing from the base ROM\n");
+	writeFile(s.dir / "baserom.ips", "old patch");
+	RunResult r = s.run();
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(readFile(s.dir / "baserom.ips"), "old patch");
+	EXPECT_EQ(readFile(s.dir / "out/deps.d").substr(0, 40), "baserom.ips: ld_script.txt baserom.gba \\");
+}
+
+TEST(DependencyFile, FailedRunLeavesBothOutputsAsTheyWere)
+{
+	Small s;
+	std::filesystem::create_directory(s.dir / "out");
+	writeFile(s.dir / "out/deps.d", "old deps");
+	writeFile(s.dir / "baserom.ips", "old patch");
+	// A failed scan, a failed patch, an output that cannot be opened.
+	writeFile(s.dir / "baserom.gba", romBytes(4));
+	RunResult r = s.run();
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "read\n");
+	writeFile(s.dir / "baserom.gba", romBytes(0x1000));
+	r = s.run({"--MD", "out"});
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "unable to open file \"out\" for writing\n");
+	EXPECT_EQ(readFile(s.dir / "out/deps.d"), "old deps");
+	EXPECT_EQ(readFile(s.dir / "baserom.ips"), "old patch");
+	EXPECT_EQ(listDir(s.dir / "out"), std::vector<std::string>{"deps.d"});
+	EXPECT_EQ(listDir(s.dir.path),
+	          (std::vector<std::string>{"baserom.gba", "baserom.ips", "data", "inc dir", "ld_script.txt", "out"}));
+}
+
+TEST(DependencyFile, ReplacedAsThePatchIs)
+{
+	// Permissions kept; a link replaced, not written through.
+	Small s;
+	std::filesystem::create_directory(s.dir / "out");
+	writeFile(s.dir / "out/deps.d", "old deps");
+	chmod((s.dir / "out/deps.d").c_str(), 0640);
+	ASSERT_EQ(s.run().status, 0);
+	struct stat st;
+	ASSERT_EQ(stat((s.dir / "out/deps.d").c_str(), &st), 0);
+	EXPECT_EQ(st.st_mode & 07777, 0640u);
+	std::filesystem::remove(s.dir / "out/deps.d");
+	writeFile(s.dir / "elsewhere", "keep");
+	ASSERT_EQ(symlink("../elsewhere", (s.dir / "out/deps.d").c_str()), 0);
+	ASSERT_EQ(s.run().status, 0);
+	EXPECT_EQ(readFile(s.dir / "elsewhere"), "keep");
+	EXPECT_FALSE(std::filesystem::is_symlink(s.dir / "out/deps.d"));
+}
+
+// --- make, with the rule of the example's Makefile ---
+
+bool haveMake()
+{
+	return access("/usr/bin/make", X_OK) == 0;
+}
+
+RunResult make(const Example& e, const std::vector<std::string>& extra = {})
+{
+	std::vector<std::string> args{"--no-print-directory", std::string("ROMQUARRY=") + ROMQUARRY};
+	args.insert(args.end(), extra.begin(), extra.end());
+	return run("/usr/bin/make", args, e.dir.path);
+}
+
+// Sets the times of `path`, or of everything below it, `ago` seconds back.
+void setTimes(const std::string& path, int ago)
+{
+	struct timespec times[2];
+	clock_gettime(CLOCK_REALTIME, &times[0]);
+	times[0].tv_sec -= ago;
+	times[1] = times[0];
+	ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+	if (std::filesystem::is_directory(path)) {
+		for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+			ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
+	}
+}
+
+TEST(MakeRule, RebuildsExactlyWhenADependencyChanges)
+{
+	if (!haveMake())
+		GTEST_SKIP() << "make is not installed";
+	Example e;
+	RunResult r = make(e);
+	ASSERT_EQ(r.status, 0) << r.err;
+	EXPECT_NE(r.out.find(CREATED), std::string::npos);
+	EXPECT_TRUE(readFile(e.dir / "baserom.ips") == e.patch());
+	EXPECT_EQ(readFile(e.dir / "baserom.ips.d"), exampleDependencies());
+
+	// Up to date: make -q says so, and a second make runs nothing.
+	EXPECT_EQ(make(e, {"-q"}).status, 0);
+	r = make(e);
+	EXPECT_EQ(r.out.find("romquarry"), std::string::npos) << r.out;
+
+	// The build an hour ago, the sources before it; now a file that nothing
+	// depends on changes, and nothing is to be done.
+	setTimes(e.dir.path, 7200);
+	setTimes(e.dir / "baserom.ips", 3600);
+	writeFile(e.dir / "src/main.c", "int main(void) { return 0; }\n");
+	EXPECT_EQ(make(e, {"-q"}).status, 0);
+
+	// An include found only through -I sound is a dependency.
+	setTimes(e.dir / "sound/MPlayDef.s", 0);
+	EXPECT_EQ(make(e, {"-q"}).status, 1);
+	r = make(e);
+	EXPECT_NE(r.out.find(CREATED), std::string::npos) << r.out;
+	EXPECT_EQ(make(e, {"-q"}).status, 0);
+
+	// A deleted include does not stop make; the rebuild then reports it.
+	std::filesystem::remove(e.dir / "data/maps/headers.inc");
+	r = make(e);
+	EXPECT_EQ(r.status, 2);
+	EXPECT_NE(r.err.find("unable to open file \"data/maps/headers.inc\" for reading"), std::string::npos) << r.err;
+	EXPECT_EQ(r.err.find("No rule to make target"), std::string::npos) << r.err;
+}
+
+} // namespace

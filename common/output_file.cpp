@@ -195,6 +195,7 @@ static OutputStatus openReplacement(OutputFile& out, const struct stat* old)
 OutputStatus openOutput(OutputFile& out, const char* path)
 {
 	out.stream = nullptr;
+	out.kind = OUTPUT_DIRECT; // until it is known
 	out.path = path;
 	out.tempPath.clear();
 	if (path[0] == '\0')

@@ -71,8 +71,9 @@ extern "C" FILE* __wrap_fopen(const char* path, const char* mode)
 			errno = EISDIR;
 		return nullptr;
 	}
+	static char none;
 	std::string& bytes = found->second;
-	FILE* stream = bytes.empty() ? __real_fopen("/dev/null", mode) : fmemopen(&bytes[0], bytes.size(), mode);
+	FILE* stream = fmemopen(bytes.empty() ? &none : &bytes[0], bytes.size(), mode);
 	if (stream)
 		memoryFiles.open.push_back(stream);
 	return stream;

@@ -13,6 +13,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -157,16 +161,17 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest,
 // Cuts `input` down to `keep` bytes at random moments of the job's runs,
 // then puts it back. A run that meets the cut fails with `message` (or, if
 // it looked at the input's length after the cut, with `early`) and leaves
-// the old output; one that does not is complete.
+// the old output; one that does not is complete. At least `trials` runs,
+// and more (up to ten times as many) until three have met the cut midway.
 void shrinkRepeatedly(const Job& job, const ScratchDir& dir, const std::string& input, uint64_t keep,
-                      const std::string& message, const std::string& early, int trials)
+                      const std::string& message, const std::string& early, int trials, bool mustLand = true)
 {
 	auto took = timeRun(job, dir);
 	std::string whole = readFile(dir / input);
 	std::vector<std::string> files = listDir(dir.path);
 	std::mt19937 random(17);
 	int failed = 0;
-	for (int i = 0; i < trials; i++) {
+	for (int i = 0; i < trials || (failed < 3 && i < 10 * trials); i++) {
 		writeFile(dir / job.output, job.before);
 		auto delay = took * (random() % 1000) / 1000;
 		std::thread cut([&] {
@@ -189,7 +194,9 @@ void shrinkRepeatedly(const Job& job, const ScratchDir& dir, const std::string& 
 		ASSERT_EQ(pwrite(fd, whole.data() + keep, whole.size() - keep, off_t(keep)), ssize_t(whole.size() - keep));
 		close(fd);
 	}
-	EXPECT_GT(failed, 0) << "no cut landed inside a run";
+	if (mustLand) {
+		EXPECT_GT(failed, 0) << "no cut landed inside a run";
+	}
 }
 
 TEST(ShrinkingInput, BaseRomCutDuringARun)
@@ -201,7 +208,69 @@ TEST(ShrinkingInput, BaseRomCutDuringARun)
 TEST(ShrinkingInput, RomCutDuringARun)
 {
 	ScratchDir dir;
-	shrinkRepeatedly(spliceJob(dir), dir, "rom.gba", 8 << 20, "read ROM\n", "segment extends past end of ROM\n", 40);
+#if defined(ROMTOOLS_PORTABLE)
+	// The image is read in one call there, which a cut all but never meets.
+	bool mustLand = false;
+#else
+	bool mustLand = true;
+#endif
+	shrinkRepeatedly(spliceJob(dir), dir, "rom.gba", 8 << 20, "read ROM\n", "segment extends past end of ROM\n", 40,
+	                 mustLand);
+}
+
+// Holds a run at a FIFO until `pause` returns, then feeds it `rest` and
+// closes the FIFO.
+RunResult runPausedAtFifo(const Job& job, const ScratchDir& dir, const std::string& fifo, const std::string& first,
+                          const std::string& rest, const std::function<void()>& pause)
+{
+	EXPECT_EQ(mkfifo((dir / fifo).c_str(), 0600), 0);
+	RunResult r;
+	std::thread program([&] { r = run(job.program, job.args, dir.path); });
+	int fd = open((dir / fifo).c_str(), O_WRONLY);
+	EXPECT_EQ(write(fd, first.data(), first.size()), ssize_t(first.size()));
+	// Wait until the program has taken all of it, then a little longer.
+	int unread = 1;
+	while (unread > 0 && ioctl(fd, FIONREAD, &unread) == 0)
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	pause();
+	EXPECT_EQ(write(fd, rest.data(), rest.size()), ssize_t(rest.size()));
+	close(fd);
+	program.join();
+	return r;
+}
+
+TEST(ShrinkingInput, RomCutAfterItWasMeasured)
+{
+	// The patch comes through a FIFO: ROM is measured after its header and
+	// cut before its trailer.
+	ScratchDir dir;
+	Job job = spliceJob(dir);
+	std::string patch = readFile(dir / "p.ips");
+	std::filesystem::remove(dir / "p.ips");
+	writeFile(dir / job.output, job.before);
+	RunResult r = runPausedAtFifo(job, dir, "p.ips", patch.substr(0, patch.size() - 3), "EOF",
+	                              [&] { EXPECT_EQ(truncate((dir / "rom.gba").c_str(), 8 << 20), 0); });
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "read ROM\n");
+	EXPECT_TRUE(readFile(dir / job.output) == job.before);
+	EXPECT_EQ(listDir(dir.path), (std::vector<std::string>{"out.gba", "p.ips", "rom.gba"}));
+}
+
+TEST(ShrinkingInput, BaseRomCutDuringTheScan)
+{
+	// A source that is a FIFO holds the scan; baserom.gba is cut meanwhile.
+	ScratchDir dir;
+	Job job = quarryJob(dir);
+	std::filesystem::remove(dir / "data/s39.s");
+	writeFile(dir / job.output, job.before);
+	std::vector<std::string> files = listDir(dir.path);
+	RunResult r = runPausedAtFifo(job, dir, "data/s39.s", "@ held here\n", "",
+	                              [&] { EXPECT_EQ(truncate((dir / "baserom.gba").c_str(), 1 << 20), 0); });
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "read\n");
+	EXPECT_EQ(readFile(dir / job.output), job.before);
+	EXPECT_EQ(listDir(dir.path), files);
 }
 
 } // namespace

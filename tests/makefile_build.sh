@@ -10,4 +10,11 @@ cp -R "$src/Makefile" "$src/ips" "$src/common" "$src/romquarry" "$src/romsplice"
 make -s -C "$dir" CXX="$cxx" CXXFLAGS="-O1 -Wall -Wextra -Wpedantic -Werror"
 "$dir/romquarry/romquarry" -h | grep -q '^romquarry$'
 "$dir/romsplice/romsplice" -h | grep -q '^romsplice \[-h\] ROM PATCH OUT$'
+# The portable code paths alone, as on a system that is not Linux.
+make -s -C "$dir" clean
+make -s -C "$dir" CXX="$cxx" CXXFLAGS="-O1 -Wall -Wextra -Wpedantic -Werror" ROMTOOLS_PORTABLE=ON
+if nm -D --undefined-only "$dir/romsplice/romsplice" | grep -q copy_file_range; then
+	echo "ROMTOOLS_PORTABLE=ON still copies in the kernel" >&2
+	exit 1
+fi
 echo "make build: ok"

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Benchmarks romquarry against cat and romsplice against cp, each at a tenth,
-# once and ten times the reference work, and prints a table of medians.
+# Benchmarks romquarry against cat of its inputs, and romsplice against the
+# work it cannot avoid (reading the patch and copying the image over an
+# existing copy), at a tenth, once and ten times the reference work; each
+# pair runs side by side, alternating. Prints a table of medians.
 # Usage: bench/run.sh [RUNS]    (default 7 runs per figure)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,11 +31,9 @@ for scale in 200:20000 2000:200000 20000:2000000; do
 	dir="$work/project-$sources"
 	"$build/bench/bench_make_project" "$dir" "$sources" "$directives"
 	(cd "$dir" && find . -type f > ../files-$sources)
-	set -- $($measure "$dir" "$build/romquarry/romquarry")
-	tool_ms=$1 tool_kib=$2
-	set -- $($measure "$dir" xargs -a "../files-$sources" cat)
+	set -- $($measure "$dir" "$build/romquarry/romquarry" -- xargs -a "../files-$sources" cat)
 	limit=$((8192 + directives * 16 / 1024))
-	row "romquarry, $sources sources, $directives directives vs cat" "$tool_ms" "$1" "$tool_kib" "$limit"
+	row "romquarry, $sources sources, $directives directives vs cat" "$1" "$3" "$2" "$limit"
 	rm -rf "$dir"
 done
 
@@ -42,11 +42,10 @@ for size in 3355443 33554432 335544320; do
 	dir="$work/image-$size"
 	mkdir -p "$dir"
 	"$build/bench/bench_make_patch" "$dir/rom.gba" "$size" "$dir/patch.ips" 4000
-	set -- $($measure "$dir" "$build/romsplice/romsplice" rom.gba patch.ips out.gba)
-	tool_ms=$1 tool_kib=$2
-	set -- $($measure "$dir" cp rom.gba copy.gba)
-	limit=$((size / 1024 + 4096))
-	row "romsplice, $((size / 1048576)) MiB image vs cp" "$tool_ms" "$1" "$tool_kib" "$limit"
+	set -- $($measure "$dir" "$build/romsplice/romsplice" rom.gba patch.ips out.gba -- \
+		sh -c 'cat patch.ips >/dev/null && cp rom.gba copy.gba')
+	limit=$(($(wc -c <"$dir/patch.ips") / 1024 + 4096))
+	row "romsplice, $((size / 1048576)) MiB image vs cat+cp" "$1" "$3" "$2" "$limit"
 	rm -rf "$dir"
 done
 rm -rf "$work"

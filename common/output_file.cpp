@@ -109,9 +109,20 @@ static void keepOwner(int fd, const struct stat& old)
 		return;
 }
 
+// A stream on `fd` that writes through the output's own buffer, which is
+// larger than stdio's: a patch of many small records then takes a write
+// call per OUTPUT_BUFFER_SIZE bytes, not one per page.
+static FILE* streamOn(OutputFile& out, int fd)
+{
+	FILE* stream = fdopen(fd, "wb");
+	if (stream)
+		setvbuf(stream, out.buffer, _IOFBF, sizeof out.buffer);
+	return stream;
+}
+
 static OutputStatus openStream(OutputFile& out, int fd)
 {
-	out.stream = fdopen(fd, "wb");
+	out.stream = streamOn(out, fd);
 	if (out.stream)
 		return OUTPUT_OK;
 	close(fd);
@@ -178,7 +189,7 @@ static OutputStatus openReplacement(OutputFile& out, const struct stat* old)
 			status = OUTPUT_WRITE_FAILED;
 	}
 	if (status == OUTPUT_OK) {
-		out.stream = fdopen(fd, "wb");
+		out.stream = streamOn(out, fd);
 		if (out.stream)
 			return OUTPUT_OK;
 		status = OUTPUT_OPEN_FAILED;

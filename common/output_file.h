@@ -13,6 +13,7 @@
 #define COMMON_OUTPUT_FILE_H
 
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -22,12 +23,15 @@ enum OutputKind {
 	OUTPUT_DESCRIPTOR,
 };
 
+static const size_t OUTPUT_BUFFER_SIZE = 1 << 16;
+
 struct OutputFile {
 	FILE* stream;
 	OutputKind kind;
 	std::string path;     // as given
 	std::string tempPath; // while a replacement is being written
 	sigset_t previousMask; // while a replacement is being written
+	char buffer[OUTPUT_BUFFER_SIZE]; // the stream's, while it is open
 };
 
 enum OutputStatus {

@@ -11,6 +11,7 @@
 #include "fuzz_support.h"
 #include "romsplice/apply.h"
 #include "romsplice/patch.h"
+#include "romsplice/visible.h"
 
 static const size_t GUARD = 64;
 static const uint64_t IMAGE_SIZES[] = {0, 1, 5, 256, 0x1003, 0x10001};
@@ -49,6 +50,32 @@ static std::string model(std::vector<unsigned char>& image, const uint8_t* data,
 		memcpy(&image[offset], data + at, length);
 		at += length;
 	}
+}
+
+// Aborts unless the visible pieces of `patch` lie in image order without
+// overlapping inside an image of `n` bytes, and painting them over
+// `original` gives `expected`.
+static void checkVisible(const PatchBuffer& patch, const std::vector<unsigned char>& original, uint64_t n,
+                         const std::vector<unsigned char>& expected)
+{
+	PieceList list;
+	if (!findVisiblePieces(patch, list))
+		abort(); // a fuzz input never holds that many records
+	std::vector<unsigned char> painted(original.begin(), original.begin() + long(n));
+	uint64_t end = 0;
+	for (uint64_t i = 0; i < list.count; i++) {
+		const Piece& piece = list.pieces[i];
+		if (piece.length == 0 || piece.offset < end || piece.offset + piece.length > n)
+			abort();
+		if (piece.data)
+			memcpy(&painted[piece.offset], piece.data, piece.length);
+		else
+			memset(&painted[piece.offset], piece.value, piece.length);
+		end = piece.offset + piece.length;
+	}
+	releasePieces(list);
+	if (painted != std::vector<unsigned char>(expected.begin(), expected.begin() + long(n)))
+		abort();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -90,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		}
 		if (n && memcmp(expected.data(), image.data(), n) != 0)
 			abort();
+		checkVisible(patch, pattern, n, expected);
 	}
 	return 0;
 }

@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -60,6 +61,11 @@ extern "C" FILE* __wrap_fopen(const char* path, const char* mode)
 {
 	if (!memoryFiles.active)
 		return __real_fopen(path, mode);
+	if (memoryFiles.opensLeft == 0) {
+		errno = EMFILE;
+		return nullptr;
+	}
+	memoryFiles.opensLeft--;
 	std::string name;
 	errno = ENOENT;
 	if (!normalise(path, name))
@@ -98,6 +104,7 @@ void setMemoryFile(const std::string& path, const uint8_t* data, size_t size)
 void beginScan()
 {
 	memoryFiles.active = true;
+	memoryFiles.opensLeft = MemoryFiles::OPEN_BUDGET;
 }
 
 void endScan()
@@ -117,22 +124,38 @@ void checkHunks(const Hunk* hunks, uint64_t count)
 	}
 }
 
-static std::map<uint64_t, int64_t> coverage(const Hunk* hunks, uint64_t count)
+// How the count of hunks covering a byte changes along the ROM: the offsets
+// where it changes, in order, each with the change. Built from a sorted list
+// of events rather than a map, which would cost an allocation per hunk.
+static std::vector<std::pair<uint64_t, int64_t>> coverage(const Hunk* hunks, uint64_t count)
 {
-	std::map<uint64_t, int64_t> delta;
+	std::vector<std::pair<uint64_t, int64_t>> events;
+	events.reserve(2 * count);
 	for (uint64_t i = 0; i < count; i++) {
-		delta[hunks[i].offset]++;
-		delta[hunks[i].offset + hunks[i].size]--;
+		events.emplace_back(hunks[i].offset, 1);
+		events.emplace_back(hunks[i].offset + hunks[i].size, -1);
 	}
-	for (auto it = delta.begin(); it != delta.end();)
-		it = it->second == 0 ? delta.erase(it) : std::next(it);
-	return delta;
+	std::sort(events.begin(), events.end(),
+	          [](const std::pair<uint64_t, int64_t>& a, const std::pair<uint64_t, int64_t>& b) {
+		          return a.first < b.first;
+	          });
+	std::vector<std::pair<uint64_t, int64_t>> changes;
+	for (const auto& event : events) {
+		if (!changes.empty() && changes.back().first == event.first)
+			changes.back().second += event.second;
+		else
+			changes.push_back(event);
+		if (changes.back().second == 0)
+			changes.pop_back();
+	}
+	return changes;
 }
 
 void checkMerge(const Hunk* hunks, uint64_t count)
 {
 	if (count == 0)
 		return;
+	count = std::min(count, MERGE_CHECK_MAX);
 	std::vector<Hunk> copy(hunks, hunks + count);
 	HunkList list{copy.data(), count, count};
 	mergeHunks(list);

@@ -20,8 +20,14 @@ struct FuzzFailure {
 // While a scan runs, fopen opens these instead of files: a path is looked
 // up after "." and empty parts are dropped and ".." parts applied; one that
 // names a folder of them fails as a directory does, any other as missing.
+// A scan may open at most OPEN_BUDGET files; later opens fail as they do
+// when the process is out of descriptors. An input that includes itself
+// would otherwise open hundreds of files on every run and slow the search
+// down tenfold; the nesting limit itself is covered by the unit tests.
 struct MemoryFiles {
+	static const int OPEN_BUDGET = 16;
 	bool active = false;
+	int opensLeft = 0;
 	std::map<std::string, std::string> files;
 	std::vector<FILE*> open;
 };
@@ -36,6 +42,10 @@ void endScan();
 // take for the trailer.
 void checkHunks(const Hunk* hunks, uint64_t count);
 // Aborts unless merging `hunks` keeps every byte covered as often as before.
+// Only the first MERGE_CHECK_MAX hunks are merged: a few lines of input can
+// name hundreds of thousands of records, and sorting them all on every run
+// would take most of the time without reaching any new code.
+static const uint64_t MERGE_CHECK_MAX = 256;
 void checkMerge(const Hunk* hunks, uint64_t count);
 
 #endif

@@ -7,9 +7,10 @@
 #include "common/fail.h"
 #include "common/open_input.h"
 #include "ips/ips.h"
+#include "romquarry/number.h"
 
-static const char INCLUDE_KEYWORD[] = ".include";
-static const char INCBIN_KEYWORD[] = ".incbin";
+static constexpr char INCLUDE_KEYWORD[] = ".include";
+static constexpr char INCBIN_KEYWORD[] = ".incbin";
 static const char BASEROM_ARGUMENT[] = "\"baserom.gba\",";
 
 // Cuts the span into pieces that each fit one record and appends them.
@@ -26,7 +27,7 @@ static void appendPieces(HunkList& list, uint64_t start, uint64_t size)
 	}
 }
 
-// Reads the next non-zero number of a directive from `p` on, as strtoul
+// Reads the next non-zero number of a directive from `p` on, as strtoull
 // with base 0 reads it, and leaves `p` one character past it.
 static uint64_t scanNumber(const char*& p, const char* path, int32_t line)
 {
@@ -34,18 +35,33 @@ static uint64_t scanNumber(const char*& p, const char* path, int32_t line)
 		if (*p == '\0')
 			fail("%s:%d: malformed incbin\n", path, line);
 		char* end;
-		unsigned long long value = strtoull(p, &end, 0);
+		unsigned long long value = readNumber(p, &end);
 		p = *end == '\0' ? end : end + 1;
 		if (value != 0)
 			return value;
 	}
 }
 
-static void scanIncbin(HunkList& list, const char* line, const char* path, int32_t lineNumber)
+// The first INCLUDE_KEYWORD of the line into `include` and, where there is
+// none, the first INCBIN_KEYWORD into `incbin` (null where there is none):
+// found in one pass, from one '.' to the next.
+static void findKeywords(const char* line, const char*& include, const char*& incbin)
 {
-	const char* keyword = strstr(line, INCBIN_KEYWORD);
-	if (!keyword)
-		return;
+	static_assert(INCLUDE_KEYWORD[0] == '.' && INCBIN_KEYWORD[0] == '.', "keywords start with a dot");
+	include = incbin = nullptr;
+	for (const char* p = strchr(line, '.'); p; p = strchr(p + 1, '.')) {
+		if (strncmp(p, INCLUDE_KEYWORD, sizeof INCLUDE_KEYWORD - 1) == 0) {
+			include = p;
+			incbin = nullptr;
+			return;
+		}
+		if (!incbin && strncmp(p, INCBIN_KEYWORD, sizeof INCBIN_KEYWORD - 1) == 0)
+			incbin = p;
+	}
+}
+
+static void scanIncbin(HunkList& list, const char* keyword, const char* path, int32_t lineNumber)
+{
 	// The character right behind the keyword is passed over unexamined.
 	const char* after = keyword + sizeof INCBIN_KEYWORD - 1;
 	if (*after == '\0')
@@ -97,10 +113,11 @@ static void scanOpenFile(SourceScan& scan, FILE* file, const char* path, int dep
 	std::string includePath, openedPath;
 	while (readLine(scan.lines, file) >= 0) {
 		lineNumber++;
-		const char* text = scan.lines.text;
-		const char* include = strstr(text, INCLUDE_KEYWORD);
+		const char *include, *incbin;
+		findKeywords(scan.lines.text, include, incbin);
 		if (!include) {
-			scanIncbin(scan.hunks, text, path, lineNumber);
+			if (incbin)
+				scanIncbin(scan.hunks, incbin, path, lineNumber);
 			continue;
 		}
 		const char* open = strchr(include, '"');

@@ -8,6 +8,7 @@
 
 #include "common/fail.h"
 #include "ips/ips.h"
+#include "romsplice/large_memory.h"
 
 static const uint64_t FIRST_READ = 1 << 16;
 static const uint64_t LARGEST_FIRST_READ = 1 << 26;
@@ -53,7 +54,7 @@ void readPatchHeader(PatchBuffer& patch, FILE* stream)
 	patch.capacity = FIRST_READ;
 	if (fstat(patch.fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) >= FIRST_READ)
 		patch.capacity = uint64_t(st.st_size) < LARGEST_FIRST_READ ? uint64_t(st.st_size) + 1 : LARGEST_FIRST_READ;
-	patch.bytes = static_cast<unsigned char*>(malloc(size_t(patch.capacity)));
+	patch.bytes = allocateLarge(patch.capacity);
 	if (!patch.bytes)
 		fail("failed to allocate patch buffer\n");
 	if (!have(patch, IPS_HEADER_SIZE))

@@ -9,6 +9,7 @@
 #include "common/output_file.h"
 #include "romsplice/apply.h"
 #include "romsplice/kernel_copy.h"
+#include "romsplice/large_memory.h"
 
 uint64_t romLength(FILE* rom)
 {
@@ -46,7 +47,7 @@ static bool readAll(int fd, unsigned char* bytes, uint64_t size)
 // The portable way: the whole image in memory, patched, written at once.
 static bool writeFromMemory(int rom, uint64_t size, const PatchBuffer& patch, OutputFile& out)
 {
-	unsigned char* image = size <= SIZE_MAX ? static_cast<unsigned char*>(malloc(size ? size_t(size) : 1)) : nullptr;
+	unsigned char* image = allocateLarge(size);
 	if (!image)
 		failOutput(out, "failed to allocate dest buffer\n", nullptr);
 	if (!readAll(rom, image, size))

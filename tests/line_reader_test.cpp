@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,64 @@ TEST(ReadLineLimited, BoundAtFullBlockNeedsNoGrowth)
 	Buffer buf;
 	EXPECT_EQ(readLineLimited(buf.lines.text, buf.lines.capacity, in.file, 255), 255);
 	EXPECT_EQ(buf.lines.capacity, 256u);
+}
+
+// The reader, one character at a time, as a model: the bulk copies out of
+// the stream's buffer must give the same lines, the same block sizes, and
+// leave the stream at the same place.
+int32_t modelReadLine(std::string& line, uint64_t& capacity, FILE* stream, uint64_t maxStored)
+{
+	if (capacity < LINE_MIN_CAPACITY)
+		capacity = LINE_FIRST_BLOCK;
+	line.clear();
+	for (;;) {
+		int c = getc(stream);
+		if (c == EOF)
+			return line.empty() ? -1 : int32_t(line.size());
+		if (line.size() == maxStored)
+			return -1;
+		line += char(c);
+		if (c == '\n')
+			return int32_t(line.size());
+		if (line.size() == capacity - 1 && line.size() < maxStored)
+			capacity *= 2;
+	}
+}
+
+TEST(ReadLine, TakesWhatTheStreamBufferedAsTheModelTakesCharacters)
+{
+	std::mt19937 random(11);
+	const char alphabet[] = {'a', 'b', '\n', '\0', '\r', ' '};
+	for (int trial = 0; trial < 2000; trial++) {
+		std::string input;
+		for (int n = 1 + int(random() % 700); n > 0; n--)
+			input += random() % 16 == 0 ? alphabet[random() % sizeof alphabet] : 'x';
+		size_t bufferSize = 1 + random() % 300;
+		uint64_t bound = trial % 3 == 0 ? LINE_MAX_STORED : 1 + random() % 400;
+		FILE* model = fmemopen(&input[0], input.size(), "r");
+		FILE* real = fmemopen(&input[0], input.size(), "r");
+		ASSERT_TRUE(model && real);
+		std::vector<char> modelBuffer(bufferSize), realBuffer(bufferSize);
+		setvbuf(model, modelBuffer.data(), _IOFBF, bufferSize);
+		setvbuf(real, realBuffer.data(), _IOFBF, bufferSize);
+		Buffer buf;
+		uint64_t modelCapacity = 0;
+		std::string line;
+		for (;;) {
+			int32_t want = modelReadLine(line, modelCapacity, model, bound);
+			int32_t got = readLineLimited(buf.lines.text, buf.lines.capacity, real, bound);
+			ASSERT_EQ(got, want) << "trial " << trial;
+			ASSERT_EQ(buf.lines.capacity, modelCapacity) << "trial " << trial;
+			ASSERT_EQ(ftell(real), ftell(model)) << "trial " << trial;
+			ASSERT_EQ(bool(feof(real)), bool(feof(model))) << "trial " << trial;
+			if (got < 0)
+				break;
+			ASSERT_EQ(std::string(buf.lines.text, size_t(got)), line) << "trial " << trial;
+			ASSERT_EQ(buf.lines.text[got], '\0');
+		}
+		fclose(model);
+		fclose(real);
+	}
 }
 
 } // namespace

@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
 		DirectiveCase{"NoBlankBehindKeyword", ".incbin\"baserom.gba\", 0x100, 0x20\n", {}},
 		DirectiveCase{"OtherFile", ".incbin \"graphics/a.bin\", 0x100, 0x20\n", {}},
 		DirectiveCase{"KeywordEndsLine", ".incbin", {}},
+		DirectiveCase{"AfterOtherDots", "x.y: . .inc .incbi " + incbin("0x100, 0x20"), {{0x100, 0x20}}},
+		DirectiveCase{"KeywordWithinAWord", ".incbinx \"baserom.gba\", 0x100, 0x20\n", {{0x100, 0x20}}},
+		DirectiveCase{"FirstDirectiveOfALineOnly", ".incbin \"baserom.gba\", 0x100, 0x20; " + incbin("0x300, 1"),
+		              {{0x100, 0x20}}},
 		DirectiveCase{"DecimalAndOctal", incbin("010, 8") + incbin("256, 16"), {{8, 8}, {256, 16}}},
 		DirectiveCase{"UpperHexPrefix", incbin("0X1F, 0X2"), {{0x1F, 2}}},
 		DirectiveCase{"RestOfLineNotRead", incbin("0x100, 0x20, 0x30"), {{0x100, 0x20}}},
@@ -131,8 +135,13 @@ TEST(SourceScan, FileIncludedTwiceGivesItsHunksTwice)
 
 TEST(SourceScan, IncludeLineIsNeverAnIncbin)
 {
-	ScanResult r = scan({{"t.s", ".include \"a.inc\" " + incbin("0x10, 1")}, {"a.inc", ""}});
-	EXPECT_TRUE(r.hunks.empty());
+	// Wherever on the line the include stands, and whatever dots come first.
+	for (const std::string& line : {".include \"a.inc\" " + incbin("0x10, 1"),
+	                                std::string("\t.incbin \"baserom.gba\", 0x10, 1 @ .include \"a.inc\"\n"),
+	                                std::string("a.b .inc .incl .include \"a.inc\" .incbin \"baserom.gba\", 0x10, 1\n")}) {
+		ScanResult r = scan({{"t.s", line}, {"a.inc", ""}});
+		EXPECT_TRUE(r.hunks.empty()) << line;
+	}
 }
 
 TEST(SourceScan, IncludeInACommentIsFollowed)

@@ -41,14 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 	fclose(script);
 	endScan();
-	if (!failed) {
-		checkHunks(list.hunks, list.count);
-		checkMerge(list.hunks, list.count);
-	}
-	// Inputs that name more records than the merge check takes are run but
-	// not kept: they reach no new code, and a corpus of them slows every run.
-	bool keep = list.count <= MERGE_CHECK_MAX;
-	free(list.hunks);
-	free(lines.text);
-	return keep ? 0 : -1;
+	return finishScan(list, lines, failed);
 }

@@ -115,7 +115,7 @@ void endScan()
 	memoryFiles.open.clear();
 }
 
-void checkHunks(const Hunk* hunks, uint64_t count)
+static void checkHunks(const Hunk* hunks, uint64_t count)
 {
 	for (uint64_t i = 0; i < count; i++) {
 		if (hunks[i].size < 1 || hunks[i].size > IPS_MAX_RECORD || hunks[i].offset > IPS_MAX_OFFSET ||
@@ -151,7 +151,7 @@ static std::vector<std::pair<uint64_t, int64_t>> coverage(const Hunk* hunks, uin
 	return changes;
 }
 
-void checkMerge(const Hunk* hunks, uint64_t count)
+static void checkMerge(const Hunk* hunks, uint64_t count)
 {
 	if (count == 0)
 		return;
@@ -164,4 +164,18 @@ void checkMerge(const Hunk* hunks, uint64_t count)
 	checkHunks(list.hunks, list.count);
 	if (coverage(list.hunks, list.count) != coverage(hunks, count))
 		abort();
+}
+
+int finishScan(HunkList& list, LineBuffer& lines, bool failed)
+{
+	if (list.count > list.capacity)
+		abort();
+	if (!failed) {
+		checkHunks(list.hunks, list.count);
+		checkMerge(list.hunks, list.count);
+	}
+	bool keep = list.count <= MERGE_CHECK_MAX;
+	free(list.hunks);
+	free(lines.text);
+	return keep ? 0 : -1;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "romquarry/hunks.h"
+#include "romquarry/line_reader.h"
 
 // Thrown by fail(): the message the program would have printed.
 struct FuzzFailure {
@@ -38,14 +39,17 @@ void beginScan();
 // Closes what a failed scan left open.
 void endScan();
 
-// Aborts unless every hunk fits one IPS record that the reader will not
-// take for the trailer.
-void checkHunks(const Hunk* hunks, uint64_t count);
-// Aborts unless merging `hunks` keeps every byte covered as often as before.
-// Only the first MERGE_CHECK_MAX hunks are merged: a few lines of input can
-// name hundreds of thousands of records, and sorting them all on every run
-// would take most of the time without reaching any new code.
+// Only the first MERGE_CHECK_MAX hunks are merged for the check: a few lines
+// of input can name hundreds of thousands of records, and sorting them all
+// on every run would take most of the time without reaching any new code.
 static const uint64_t MERGE_CHECK_MAX = 256;
-void checkMerge(const Hunk* hunks, uint64_t count);
+
+// Ends a scan target's run: aborts unless the list is consistent and, where
+// the scan succeeded, every hunk fits one IPS record that the reader will not
+// take for the trailer and merging keeps every byte covered as often as
+// before. Frees the list and the line buffer and returns what the target
+// returns: 0, or -1 for an input that names more hunks than the merge check
+// takes, which is run but not kept, since a corpus of them slows every run.
+int finishScan(HunkList& list, LineBuffer& lines, bool failed);
 
 #endif

@@ -118,7 +118,7 @@ static bool writePieces(int fd, const PieceList& list)
 	for (uint64_t i = 0; i < list.count;) {
 #ifdef ROMSPLICE_GATHERED_WRITES
 		uint64_t end = i + 1;
-		while (end < list.count && list.pieces[end].data && list.pieces[i].data &&
+		while (list.pieces[i].data && end < list.count && list.pieces[end].data &&
 		       list.pieces[end].offset == list.pieces[end - 1].offset + list.pieces[end - 1].length)
 			end++;
 		if (end > i + 1) {

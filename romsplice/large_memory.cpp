@@ -1,6 +1,5 @@
 #include "romsplice/large_memory.h"
 
-#include <cstdint>
 #include <cstdlib>
 
 #if defined(__linux__) && !defined(ROMTOOLS_PORTABLE)

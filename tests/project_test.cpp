@@ -215,9 +215,7 @@ TEST(DependencyFile, ReplacedAsThePatchIs)
 	writeFile(s.dir / "out/deps.d", "old deps");
 	chmod((s.dir / "out/deps.d").c_str(), 0640);
 	ASSERT_EQ(s.run().status, 0);
-	struct stat st;
-	ASSERT_EQ(stat((s.dir / "out/deps.d").c_str(), &st), 0);
-	EXPECT_EQ(st.st_mode & 07777, 0640u);
+	EXPECT_EQ(fileMode(s.dir / "out/deps.d"), 0640);
 	std::filesystem::remove(s.dir / "out/deps.d");
 	writeFile(s.dir / "elsewhere", "keep");
 	ASSERT_EQ(symlink("../elsewhere", (s.dir / "out/deps.d").c_str()), 0);

@@ -349,9 +349,7 @@ TEST(RomquarryPatch, ReplacedPatchKeepsItsPermissions)
 	writeFile(p.dir / "baserom.ips", "old patch");
 	chmod((p.dir / "baserom.ips").c_str(), 0640);
 	ASSERT_EQ(p.run().status, 0);
-	struct stat st;
-	ASSERT_EQ(stat((p.dir / "baserom.ips").c_str(), &st), 0);
-	EXPECT_EQ(st.st_mode & 07777, 0640u);
+	EXPECT_EQ(fileMode(p.dir / "baserom.ips"), 0640);
 	EXPECT_EQ(p.patch(), makePatch({{0x10, 4}}, p.rom));
 }
 
@@ -363,9 +361,7 @@ TEST(RomquarryPatch, NewPatchGetsTheUmasksPermissions)
 		RunResult r = p.run();
 		umask(old);
 		ASSERT_EQ(r.status, 0);
-		struct stat st;
-		ASSERT_EQ(stat((p.dir / "baserom.ips").c_str(), &st), 0);
-		EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+		EXPECT_EQ(fileMode(p.dir / "baserom.ips"), int(0666 & ~mask));
 		EXPECT_EQ(listDir(p.dir.path), (std::vector<std::string>{"baserom.gba", "baserom.ips", "data", "ld_script.txt"}));
 	}
 }

@@ -226,9 +226,7 @@ TEST(RomspliceFiles, NewOutGetsTheUmasksPermissions)
 		r = f.run("rom.gba", "patch.ips", "sub/new.gba");
 		umask(old);
 		ASSERT_EQ(r.status, 0);
-		struct stat st;
-		ASSERT_EQ(stat((f.dir / "sub/new.gba").c_str(), &st), 0);
-		EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+		EXPECT_EQ(fileMode(f.dir / "sub/new.gba"), int(0666 & ~mask));
 		EXPECT_EQ(listDir(f.dir / "sub"), std::vector<std::string>{"new.gba"});
 	}
 }
@@ -239,9 +237,7 @@ TEST(RomspliceFiles, ReplacedOutKeepsItsPermissions)
 	writeFile(f.dir / "out.gba", OLD_OUT);
 	chmod((f.dir / "out.gba").c_str(), 0604);
 	ASSERT_EQ(f.run("rom.gba", "patch.ips", "out.gba").status, 0);
-	struct stat st;
-	ASSERT_EQ(stat((f.dir / "out.gba").c_str(), &st), 0);
-	EXPECT_EQ(st.st_mode & 07777, 0604u);
+	EXPECT_EQ(fileMode(f.dir / "out.gba"), 0604);
 	EXPECT_EQ(readFile(f.dir / "out.gba"), f.patched());
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +84,23 @@ std::string romBytes(uint64_t size)
 	return bytes;
 }
 
+// In a child: runs `program` with `in`, `out` and `err` as its standard
+// streams and SIGPIPE at its default; exits with 127 when it can't.
+[[noreturn]] static void execWithStreams(const std::string& program, const std::vector<std::string>& args, int in,
+                                         int out, int err)
+{
+	signal(SIGPIPE, SIG_DFL);
+	dup2(in, 0);
+	dup2(out, 1);
+	dup2(err, 2);
+	std::vector<char*> argv{const_cast<char*>(program.c_str())};
+	for (const std::string& arg : args)
+		argv.push_back(const_cast<char*>(arg.c_str()));
+	argv.push_back(nullptr);
+	execv(program.c_str(), argv.data());
+	_exit(127);
+}
+
 static RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                             const std::string& cwd, const std::string* input, int resource = -1, long limit = 0)
 {
@@ -100,22 +118,12 @@ static RunResult runProgram(const std::string& program, const std::vector<std::s
 		int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 		if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0)
 			_exit(126);
-		signal(SIGPIPE, SIG_DFL);
 		if (resource >= 0) {
 			struct rlimit bound{rlim_t(limit), rlim_t(limit)};
 			signal(SIGXFSZ, SIG_IGN);
 			setrlimit(resource, &bound);
 		}
-		dup2(in, 0);
-		dup2(out, 1);
-		dup2(err, 2);
-		std::vector<char*> argv;
-		argv.push_back(const_cast<char*>(program.c_str()));
-		for (const std::string& arg : args)
-			argv.push_back(const_cast<char*>(arg.c_str()));
-		argv.push_back(nullptr);
-		execv(program.c_str(), argv.data());
-		_exit(127);
+		execWithStreams(program, args, in, out, err);
 	}
 	if (input) {
 		// Small enough for the pipe's buffer, so this never waits on the child;
@@ -155,16 +163,7 @@ RunResult runWithStdout(const std::string& program, const std::vector<std::strin
 			_exit(126);
 		if (piped)
 			close(fds[0]);
-		signal(SIGPIPE, SIG_DFL);
-		dup2(in, 0);
-		dup2(out, 1);
-		dup2(err, 2);
-		std::vector<char*> argv{const_cast<char*>(program.c_str())};
-		for (const std::string& arg : args)
-			argv.push_back(const_cast<char*>(arg.c_str()));
-		argv.push_back(nullptr);
-		execv(program.c_str(), argv.data());
-		_exit(127);
+		execWithStreams(program, args, in, out, err);
 	}
 	RunResult result;
 	if (piped) {
@@ -193,16 +192,7 @@ int spawnQuietly(const std::string& program, const std::vector<std::string>& arg
 		// SIGQUIT would leave a core file among the files a test looks at.
 		struct rlimit noCore{0, 0};
 		setrlimit(RLIMIT_CORE, &noCore);
-		signal(SIGPIPE, SIG_DFL);
-		dup2(null, 0);
-		dup2(null, 1);
-		dup2(null, 2);
-		std::vector<char*> argv{const_cast<char*>(program.c_str())};
-		for (const std::string& arg : args)
-			argv.push_back(const_cast<char*>(arg.c_str()));
-		argv.push_back(nullptr);
-		execv(program.c_str(), argv.data());
-		_exit(127);
+		execWithStreams(program, args, null, null, null);
 	}
 	return pid;
 }
@@ -222,6 +212,12 @@ RunResult runWithInput(const std::string& program, const std::vector<std::string
                        const std::string& input)
 {
 	return runProgram(program, args, cwd, &input);
+}
+
+int fileMode(const std::string& path)
+{
+	struct stat st;
+	return stat(path.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 std::map<uint64_t, int64_t> coverageCounts(const std::vector<Span>& spans)

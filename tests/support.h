@@ -34,6 +34,8 @@ std::vector<std::string> listDir(const std::string& path);
 
 // The stand-in base ROM: byte i of every image is the same function of i.
 std::string romBytes(uint64_t size);
+// The permission bits of the file at `path`, or -1 when it can't be found.
+int fileMode(const std::string& path);
 
 struct RunResult {
 	int status; // exit status, or 128 + signal

@@ -90,12 +90,7 @@ int32_t readLineLimited(char*& text, uint64_t& capacity, FILE* stream, uint64_t 
 	}
 }
 
-int32_t readLine(char*& text, uint64_t& capacity, FILE* stream)
-{
-	return readLineLimited(text, capacity, stream, LINE_MAX_STORED);
-}
-
 int32_t readLine(LineBuffer& buffer, FILE* stream)
 {
-	return readLine(buffer.text, buffer.capacity, stream);
+	return readLineLimited(buffer.text, buffer.capacity, stream, LINE_MAX_STORED);
 }

@@ -54,13 +54,16 @@ static const unsigned char* hunkBytes(BaseRomWindow& window, const Hunk& hunk, c
 	return window.bytes + (hunk.offset - window.start);
 }
 
-static bool putBytes(const unsigned char* bytes, size_t n, FILE* stream)
+// The small pieces of the patch (its header, record headers, trailer), a
+// byte at a time into the stream's buffer.
+static void putBytes(RunOutputs& outputs, const void* bytes, size_t n)
 {
+	const unsigned char* p = static_cast<const unsigned char*>(bytes);
+	FILE* stream = outputs.patch.stream;
 	for (size_t i = 0; i < n; i++) {
-		if (putc_unlocked(bytes[i], stream) == EOF)
-			return false;
+		if (putc_unlocked(p[i], stream) == EOF)
+			failOutputs(outputs, "%s", MSG_WRITE);
 	}
-	return true;
 }
 
 void writeIpsPatch(const HunkList& list, FILE* baserom, RunOutputs& outputs)
@@ -77,8 +80,7 @@ void writeIpsPatch(const HunkList& list, FILE* baserom, RunOutputs& outputs)
 	if (!window.bytes)
 		failOutputs(outputs, "%s", MSG_WRITE_BUFFER);
 
-	if (!putBytes(reinterpret_cast<const unsigned char*>(IPS_HEADER), IPS_HEADER_SIZE, out))
-		failOutputs(outputs, "%s", MSG_WRITE);
+	putBytes(outputs, IPS_HEADER, IPS_HEADER_SIZE);
 	for (uint64_t i = 0; i < list.count; i++) {
 		const Hunk& hunk = list.hunks[i];
 		// The header below holds 24 bits of offset and 16 of size: a hunk
@@ -87,8 +89,7 @@ void writeIpsPatch(const HunkList& list, FILE* baserom, RunOutputs& outputs)
 			failOutputs(outputs, MSG_UNFIT_HUNK, unsigned(hunk.offset), (unsigned long long)hunk.size);
 		unsigned char header[IPS_RECORD_HEADER_SIZE];
 		encodeRecordHeader(hunk.offset, uint32_t(hunk.size), header);
-		if (!putBytes(header, sizeof header, out))
-			failOutputs(outputs, "%s", MSG_WRITE);
+		putBytes(outputs, header, sizeof header);
 		const char* error = nullptr;
 		const unsigned char* data = hunkBytes(window, hunk, error);
 		if (!data)
@@ -97,6 +98,5 @@ void writeIpsPatch(const HunkList& list, FILE* baserom, RunOutputs& outputs)
 			failOutputs(outputs, "%s", MSG_WRITE);
 	}
 	free(window.bytes);
-	if (!putBytes(reinterpret_cast<const unsigned char*>(IPS_TRAILER), IPS_TRAILER_SIZE, out))
-		failOutputs(outputs, "%s", MSG_WRITE);
+	putBytes(outputs, IPS_TRAILER, IPS_TRAILER_SIZE);
 }

@@ -15,6 +15,10 @@
 #include "romquarry/patch_writer.h"
 #include "romquarry/scan_state.h"
 
+// The fixed inputs, in the working directory.
+static const char BASEROM_PATH[] = "baserom.gba";
+static const char SCRIPT_PATH[] = "ld_script.txt";
+
 static FILE* openFixedInput(const char* name, const char* mode)
 {
 	FILE* stream = openInput(name, mode);
@@ -38,14 +42,15 @@ int main(int argc, char** argv)
 	if (options.action != ACTION_RUN)
 		return finishStandardOutput(MSG_STDOUT);
 
-	FILE* baserom = openFixedInput("baserom.gba", "rb");
-	FILE* script = openFixedInput("ld_script.txt", "r");
+	FILE* baserom = openFixedInput(BASEROM_PATH, "rb");
+	FILE* script = openFixedInput(SCRIPT_PATH, "r");
 	ScanState scan;
 	if (!reserveHunks(scan))
 		fail("%s", MSG_HUNKS_ALLOCATION);
 	scan.includeDirs = options.includeDirs;
-	noteSource(scan.opened, "ld_script.txt");
-	noteSource(scan.opened, "baserom.gba");
+	// The first FIXED_INPUTS files of the list, in this order.
+	noteSource(scan.opened, SCRIPT_PATH);
+	noteSource(scan.opened, BASEROM_PATH);
 
 	scanLinkerScript(script, scan);
 	releaseLines(scan);

@@ -5,12 +5,15 @@
 
 #include "common/version.h"
 
+// The arguments, as the help and the usage message show them.
+#define ROMSPLICE_ARGUMENTS "[-h] ROM PATCH OUT\n"
+
 // On standard output, each followed by an empty line.
 static const char SPLASH[] =
 	"Small IPS patch utility\n"
 	"romsplice " ROMTOOLS_VERSION "\n";
 static const char HELP[] =
-	"romsplice [-h] ROM PATCH OUT\n"
+	"romsplice " ROMSPLICE_ARGUMENTS
 	"\n"
 	"    ROM - input ROM file\n"
 	"    PATCH - IPS patch file to apply\n"
@@ -22,7 +25,7 @@ static const char HELP[] =
 	"    --version - show the version and exit\n";
 
 // Failures, on standard error.
-static const char MSG_USAGE[] = "usage: %s [-h] ROM PATCH OUT\n"; // the program as invoked
+static const char MSG_USAGE[] = "usage: %s " ROMSPLICE_ARGUMENTS; // the program as invoked
 static const char MSG_OPEN_INPUT[] = "failed to open file \"%s\" for reading\n";
 static const char MSG_PATCH_ALLOCATION[] = "failed to allocate patch buffer\n";
 static const char MSG_READ_MAGIC[] = "read magic\n";

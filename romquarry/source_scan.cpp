@@ -6,27 +6,13 @@
 
 #include "common/fail.h"
 #include "common/open_input.h"
-#include "ips/ips.h"
 #include "romquarry/messages.h"
 #include "romquarry/number.h"
+#include "romquarry/spans.h"
 
 static constexpr char INCLUDE_KEYWORD[] = ".include";
 static constexpr char INCBIN_KEYWORD[] = ".incbin";
 static const char BASEROM_ARGUMENT[] = "\"baserom.gba\",";
-
-// Cuts the span into pieces that each fit one record and appends them.
-static void appendPieces(HunkList& list, uint64_t start, uint64_t size)
-{
-	uint64_t s = start;
-	uint64_t rest = size;
-	while (rest > 0) {
-		uint64_t piece = ipsFirstRecord(s, rest);
-		if (!appendHunk(list, Hunk{uint32_t(s), piece}))
-			fail("%s", MSG_HUNKS_GROWTH);
-		rest -= piece;
-		s += piece;
-	}
-}
 
 // Where the line being read stands: the file as opened, its place in the
 // list of opened files, and the line's number.
@@ -82,19 +68,11 @@ static void scanIncbin(ScanState& scan, const char* keyword, const LinePlace& at
 	uint64_t offset = scanNumber(p, at);
 	uint64_t size = scanNumber(p, at);
 
-	if (offset > IPS_MAX_OFFSET)
+	SpanFault fault = addSpan(scan, offset, size, at.file, at.line);
+	if (fault == SPAN_OFFSET_TOO_LARGE)
 		fail(MSG_OFFSET_LIMIT, at.path, at.line);
-	uint64_t start = offset, extra = 0;
-	if (offset == IPS_EOF_OFFSET) {
-		start = IPS_EOF_SUBSTITUTE;
-		extra = 1;
-	}
-	// start + size + extra > IPS_MAX_END, without wrapping.
-	if (size > IPS_MAX_END - start - extra)
+	if (fault == SPAN_END_TOO_LARGE)
 		fail(MSG_SIZE_LIMIT, at.path, at.line);
-	if (scan.keepSpans)
-		scan.spans.push_back(ScanSpan{offset, size, at.file, at.line, scan.source});
-	appendPieces(scan.hunks, start, size + extra);
 }
 
 // Opens an included file as the assembler finds it: as written, relative to

@@ -1,6 +1,6 @@
 #include "romquarry/outputs.h"
-#include "romquarry/messages.h"
 
+#include "romquarry/messages.h"
 
 void failOutputs(RunOutputs& outputs, const char* format, ...)
 {

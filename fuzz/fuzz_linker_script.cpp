@@ -24,11 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 	setMemoryFile("ld_script.txt", data, size);
 
-	HunkList list{static_cast<Hunk*>(malloc(256 * sizeof(Hunk))), 0, 256};
-	LineBuffer lines{nullptr, 0};
-	SourceList opened;
-	static const std::vector<std::string> dirs{"data"};
-	SourceScan scan{list, lines, dirs, opened};
+	ScanState scan;
+	if (!reserveHunks(scan))
+		abort();
+	scan.includeDirs = {"data"};
 	beginScan();
 	FILE* script = fopen("ld_script.txt", "r");
 	if (!script)
@@ -41,5 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	}
 	fclose(script);
 	endScan();
-	return finishScan(list, lines, failed);
+	return finishScan(scan, failed);
 }

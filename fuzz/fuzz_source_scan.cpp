@@ -17,11 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	setMemoryFile("inc.s", split ? split + 1 : data, split ? size - first - 1 : 0);
 	setMemoryFile("inc/sub.s", split ? split + 1 : data, split ? size - first - 1 : 0);
 
-	HunkList list{nullptr, 0, 0}; // grows from empty
-	LineBuffer lines{nullptr, 0};
-	SourceList opened;
-	static const std::vector<std::string> dirs{"inc"};
-	SourceScan scan{list, lines, dirs, opened};
+	ScanState scan; // the list grows from empty
+	scan.includeDirs = {"inc"};
 	beginScan();
 	bool failed = false;
 	try {
@@ -30,5 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		failed = true;
 	}
 	endScan();
-	return finishScan(list, lines, failed);
+	return finishScan(scan, failed);
 }

@@ -166,8 +166,9 @@ static void checkMerge(const Hunk* hunks, uint64_t count)
 		abort();
 }
 
-int finishScan(HunkList& list, LineBuffer& lines, bool failed)
+int finishScan(ScanState& scan, bool failed)
 {
+	const HunkList& list = scan.hunks;
 	if (list.count > list.capacity)
 		abort();
 	if (!failed) {
@@ -175,7 +176,6 @@ int finishScan(HunkList& list, LineBuffer& lines, bool failed)
 		checkMerge(list.hunks, list.count);
 	}
 	bool keep = list.count <= MERGE_CHECK_MAX;
-	free(list.hunks);
-	free(lines.text);
+	releaseScan(scan);
 	return keep ? 0 : -1;
 }

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "romquarry/hunks.h"
-#include "romquarry/line_reader.h"
+#include "romquarry/scan_state.h"
 
 // Thrown by fail(): the message the program would have printed.
 struct FuzzFailure {
@@ -47,9 +46,9 @@ static const uint64_t MERGE_CHECK_MAX = 256;
 // Ends a scan target's run: aborts unless the list is consistent and, where
 // the scan succeeded, every hunk fits one IPS record that the reader will not
 // take for the trailer and merging keeps every byte covered as often as
-// before. Frees the list and the line buffer and returns what the target
+// before. Releases the scan's storage and returns what the target
 // returns: 0, or -1 for an input that names more hunks than the merge check
 // takes, which is run but not kept, since a corpus of them slows every run.
-int finishScan(HunkList& list, LineBuffer& lines, bool failed);
+int finishScan(ScanState& scan, bool failed);
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "romquarry/messages.h"
+
 bool escapeForMake(const std::string& path, std::string& escaped)
 {
 	escaped.clear();
@@ -28,16 +30,16 @@ void writeDependencies(const SourceList& sources, RunOutputs& outputs)
 {
 	OutputStatus status = openOutput(outputs.deps, outputs.depsPath);
 	if (status == OUTPUT_OPEN_FAILED)
-		failOutputs(outputs, "unable to open file \"%s\" for writing\n", outputs.depsPath);
+		failOutputs(outputs, MSG_OPEN_OUTPUT, outputs.depsPath);
 	outputs.depsOpen = true;
 	if (status == OUTPUT_WRITE_FAILED)
-		failOutputs(outputs, "unable to write file \"%s\"\n", outputs.depsPath);
+		failOutputs(outputs, MSG_WRITE_FILE, outputs.depsPath);
 
 	std::string rule = std::string(PATCH_PATH) + ":";
 	std::string phony, escaped;
 	for (size_t i = 0; i < sources.paths.size(); i++) {
 		if (!escapeForMake(sources.paths[i], escaped))
-			failOutputs(outputs, "a file name with a newline cannot go into \"%s\"\n", outputs.depsPath);
+			failOutputs(outputs, MSG_NEWLINE_IN_NAME, outputs.depsPath);
 		rule += i < FIXED_INPUTS ? " " : " \\\n ";
 		rule += escaped;
 		if (i >= FIXED_INPUTS)
@@ -47,5 +49,5 @@ void writeDependencies(const SourceList& sources, RunOutputs& outputs)
 	FILE* out = outputs.deps.stream;
 	if (fwrite(rule.data(), 1, rule.size(), out) != rule.size() ||
 	    fwrite(phony.data(), 1, phony.size(), out) != phony.size())
-		failOutputs(outputs, "unable to write file \"%s\"\n", outputs.depsPath);
+		failOutputs(outputs, MSG_WRITE_FILE, outputs.depsPath);
 }

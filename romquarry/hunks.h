@@ -16,11 +16,15 @@ struct HunkList {
 	uint64_t capacity;
 };
 
+// What an empty list grows to first; every later growth doubles.
 static const uint64_t HUNK_LIST_FIRST_CAPACITY = 256;
 
-// Appends one hunk, doubling the storage when the list is full (an empty
-// list gets HUNK_LIST_FIRST_CAPACITY). Returns false, with the list as it
-// was, when no more storage can be had.
+// Makes room for at least one more hunk, by the rule above. Returns false,
+// with the list as it was, when no more storage can be had.
+bool growHunks(HunkList& list);
+
+// Appends one hunk, growing the list when it is full. Returns false, with
+// the list as it was, when no more storage can be had.
 bool appendHunk(HunkList& list, Hunk hunk);
 
 #endif

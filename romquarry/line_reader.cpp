@@ -25,6 +25,46 @@ static bool needsRoom(uint64_t n, uint64_t capacity, uint64_t maxStored)
 	return n == capacity - 1 && n < maxStored;
 }
 
+// What one step of reading a line came to.
+enum Step {
+	STEP_GOES_ON,      // characters were stored, and the line goes on
+	STEP_LINE,         // the line is complete
+	STEP_NO_LINE,      // no line is delivered
+	STEP_NONE_BUFFERED, // the stream shows nothing buffered: nothing was done
+};
+
+// Takes as much of the line as the stream shows buffered, up to and with
+// the newline and at most `room` characters, in one copy to `text + n`.
+static Step takeBuffered(FILE* stream, char* text, uint64_t& n, uint64_t room)
+{
+	size_t buffered;
+	const char* ahead = bufferedCharacters(stream, buffered);
+	uint64_t take = buffered < room ? buffered : room;
+	if (take == 0)
+		return STEP_NONE_BUFFERED;
+	const void* newline = memchr(ahead, '\n', size_t(take));
+	if (newline)
+		take = uint64_t(static_cast<const char*>(newline) - ahead) + 1;
+	memcpy(text + n, ahead, size_t(take));
+	consumeBuffered(stream, size_t(take));
+	n += take;
+	return newline ? STEP_LINE : STEP_GOES_ON;
+}
+
+// Takes one character: where the buffer is empty (which refills it), at the
+// bound, or where the stream shows nothing. A character past the bound is
+// refused.
+static Step takeOne(FILE* stream, char* text, uint64_t& n, uint64_t maxStored)
+{
+	int c = getc_unlocked(stream);
+	if (c == EOF)
+		return n == 0 ? STEP_NO_LINE : STEP_LINE;
+	if (n == maxStored)
+		return STEP_NO_LINE;
+	text[n++] = char(c);
+	return c == '\n' ? STEP_LINE : STEP_GOES_ON;
+}
+
 int32_t readLineLimited(char*& text, uint64_t& capacity, FILE* stream, uint64_t maxStored)
 {
 	if (!text || capacity < LINE_MIN_CAPACITY) {
@@ -33,44 +73,15 @@ int32_t readLineLimited(char*& text, uint64_t& capacity, FILE* stream, uint64_t 
 	}
 	uint64_t n = 0;
 	for (;;) {
-		// Where the stream shows what it has buffered, take as much of the
-		// line as is there, up to the newline, the room left in the block
-		// and the bound, in one copy.
-		size_t buffered;
-		const char* ahead = bufferedCharacters(stream, buffered);
-		uint64_t take = buffered;
-		if (take > capacity - 1 - n)
-			take = capacity - 1 - n;
-		if (take > maxStored - n)
-			take = maxStored - n;
-		if (take > 0) {
-			const void* newline = memchr(ahead, '\n', size_t(take));
-			if (newline)
-				take = uint64_t(static_cast<const char*>(newline) - ahead) + 1;
-			memcpy(text + n, ahead, size_t(take));
-			consumeBuffered(stream, size_t(take));
-			n += take;
-			if (newline) {
-				text[n] = '\0';
-				return int32_t(n);
-			}
-		} else {
-			// One character at a time: where the buffer is empty (which
-			// refills it), at the bound, or where the stream shows nothing.
-			int c = getc_unlocked(stream);
-			if (c == EOF) {
-				if (n == 0)
-					return -1;
-				text[n] = '\0';
-				return int32_t(n);
-			}
-			if (n == maxStored)
-				return -1;
-			text[n++] = char(c);
-			if (c == '\n') {
-				text[n] = '\0';
-				return int32_t(n);
-			}
+		uint64_t room = capacity - 1 - n < maxStored - n ? capacity - 1 - n : maxStored - n;
+		Step step = takeBuffered(stream, text, n, room);
+		if (step == STEP_NONE_BUFFERED)
+			step = takeOne(stream, text, n, maxStored);
+		if (step == STEP_NO_LINE)
+			return -1;
+		if (step == STEP_LINE) {
+			text[n] = '\0';
+			return int32_t(n);
 		}
 		if (needsRoom(n, capacity, maxStored)) {
 			if (capacity > UINT64_MAX / LINE_GROWTH || !resize(text, capacity, capacity * LINE_GROWTH))
@@ -79,12 +90,7 @@ int32_t readLineLimited(char*& text, uint64_t& capacity, FILE* stream, uint64_t 
 	}
 }
 
-int32_t readLine(char*& text, uint64_t& capacity, FILE* stream)
-{
-	return readLineLimited(text, capacity, stream, LINE_MAX_STORED);
-}
-
 int32_t readLine(LineBuffer& buffer, FILE* stream)
 {
-	return readLine(buffer.text, buffer.capacity, stream);
+	return readLineLimited(buffer.text, buffer.capacity, stream, LINE_MAX_STORED);
 }

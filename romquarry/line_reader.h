@@ -20,7 +20,6 @@ static const uint64_t LINE_MAX_STORED = INT32_MAX;
 // followed by a NUL, and returns the number of characters stored. Returns -1
 // when no line was delivered: the caller then looks at feof(stream) to tell
 // the end of input from a failure. The block may move at every call.
-int32_t readLine(char*& text, uint64_t& capacity, FILE* stream);
 int32_t readLine(LineBuffer& buffer, FILE* stream);
 
 // readLine with a smaller bound on the stored length: a longer line gives -1

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/fail.h"
+#include "romquarry/c_space.h"
+#include "romquarry/messages.h"
 
 // Tested in this order: the first pattern found wins, wherever it stands.
 static const char* const SECTION_PATTERNS[] = {
@@ -13,11 +14,6 @@ static const char* const SECTION_PATTERNS[] = {
 };
 static const char ARCHIVE_MARK[] = ".a:";
 static const char SOURCE_DIR[] = "src/";
-
-static bool isCSpace(char c)
-{
-	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 static char* findSection(char* line)
 {
@@ -29,7 +25,7 @@ static char* findSection(char* line)
 	return nullptr;
 }
 
-void scanLinkerScript(FILE* script, SourceScan& scan)
+void scanLinkerScript(FILE* script, ScanState& scan)
 {
 	LineBuffer& buffer = scan.lines;
 	std::string sourcePath;
@@ -37,7 +33,7 @@ void scanLinkerScript(FILE* script, SourceScan& scan)
 		if (readLine(buffer, script) < 0) {
 			if (feof(script))
 				return;
-			fail("getline\n");
+			failLineRead();
 		}
 		char* line = buffer.text;
 		char* match = findSection(line);

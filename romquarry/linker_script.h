@@ -10,6 +10,6 @@
 // script_data or gfx_data has the object's assembly source (".o" turned
 // into ".s") scanned; archive members and src/ objects are passed over.
 // Lines are read through the scan's line buffer.
-void scanLinkerScript(FILE* script, SourceScan& scan);
+void scanLinkerScript(FILE* script, ScanState& scan);
 
 #endif

@@ -2,34 +2,105 @@
 
 #include <cstring>
 
+#include "romquarry/messages.h"
+
+enum OptionPlace {
+	FIRST_ONLY, // looked at only as the first argument; ends the reading
+	ANYWHERE,
+};
+
+enum OptionValue {
+	NO_VALUE,
+	NEXT_ARGUMENT,           // "-X VALUE"
+	NEXT_ARGUMENT_OR_JOINED, // "-X VALUE" or "-XVALUE"
+};
+
+// One option: adding an option is adding a row.
+struct OptionRow {
+	const char* name;
+	OptionPlace place;
+	OptionValue value;
+	const char* missingValue; // the message when the value is missing
+	void (*apply)(Options& options, const char* value);
+	const char* help; // its line in the help text, or null for none
+};
+
+static void askForHelp(Options& options, const char*)
+{
+	options.action = ACTION_HELP;
+}
+
+static void askForVersion(Options& options, const char*)
+{
+	options.action = ACTION_VERSION;
+}
+
+static void addIncludeDir(Options& options, const char* dir)
+{
+	options.includeDirs.push_back(dir);
+}
+
+static void setDepsPath(Options& options, const char* path)
+{
+	options.depsPath = path;
+}
+
+static const OptionRow OPTIONS[] = {
+	{"-h", FIRST_ONLY, NO_VALUE, nullptr, askForHelp, "    -h - show this message and exit\n"},
+	{"--help", FIRST_ONLY, NO_VALUE, nullptr, askForHelp, "    --help - show this message and exit\n"},
+	{"--version", FIRST_ONLY, NO_VALUE, nullptr, askForVersion, "    --version - show the version and exit\n"},
+	{"-I", ANYWHERE, NEXT_ARGUMENT_OR_JOINED, MSG_MISSING_INCLUDE_DIR, addIncludeDir,
+	 "    -I DIR - look for .include files in DIR too, after the project root (repeatable)\n"},
+	{"--MD", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_DEPS_FILE, setDepsPath,
+	 "    --MD FILE - also write the files that baserom.ips depends on to FILE, as a make rule\n"},
+};
+
+// The row that `arg` names, and in `joined` the value written into it, or
+// null. A whole name wins over a name that only starts the argument.
+static const OptionRow* findOption(const char* arg, const char*& joined)
+{
+	joined = nullptr;
+	for (const OptionRow& row : OPTIONS) {
+		if (strcmp(arg, row.name) == 0)
+			return &row;
+	}
+	for (const OptionRow& row : OPTIONS) {
+		size_t length = strlen(row.name);
+		if (row.value == NEXT_ARGUMENT_OR_JOINED && strncmp(arg, row.name, length) == 0) {
+			joined = arg + length;
+			return &row;
+		}
+	}
+	return nullptr;
+}
+
 Options parseOptions(int argc, char** argv)
 {
 	Options options{ACTION_RUN, {}, nullptr, nullptr};
-	if (argc > 1 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
-		options.action = ACTION_HELP;
-		return options;
-	}
-	if (argc > 1 && strcmp(argv[1], "--version") == 0) {
-		options.action = ACTION_VERSION;
-		return options;
-	}
 	for (int i = 1; i < argc; i++) {
-		const char* arg = argv[i];
-		if (strcmp(arg, "-I") == 0) {
+		const char* value;
+		const OptionRow* row = findOption(argv[i], value);
+		if (!row || (row->place == FIRST_ONLY && i > 1))
+			continue;
+		if (row->value != NO_VALUE && !value) {
 			if (i + 1 == argc) {
-				options.error = "missing directory after -I\n";
+				options.error = row->missingValue;
 				return options;
 			}
-			options.includeDirs.push_back(argv[++i]);
-		} else if (strncmp(arg, "-I", 2) == 0) {
-			options.includeDirs.push_back(arg + 2);
-		} else if (strcmp(arg, "--MD") == 0) {
-			if (i + 1 == argc) {
-				options.error = "missing file after --MD\n";
-				return options;
-			}
-			options.depsPath = argv[++i];
+			value = argv[++i];
 		}
+		row->apply(options, value);
+		if (row->place == FIRST_ONLY)
+			return options;
 	}
 	return options;
+}
+
+void printHelp(FILE* stream)
+{
+	fputs(HELP_INTRO, stream);
+	for (const OptionRow& row : OPTIONS) {
+		if (row.help)
+			fputs(row.help, stream);
+	}
 }

@@ -1,7 +1,9 @@
-// The command line of romquarry.
+// The command line of romquarry: a table of the options it knows, read in
+// order. An argument that names none of them is ignored.
 #ifndef ROMQUARRY_OPTIONS_H
 #define ROMQUARRY_OPTIONS_H
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@ struct Options {
 	const char* error;                    // a message for a malformed command line, or null
 };
 
-// Any other argument is ignored.
 Options parseOptions(int argc, char** argv);
+
+// The help text: what the program is for, then a line for each option.
+void printHelp(FILE* stream);
 
 #endif

@@ -1,5 +1,6 @@
 #include "romquarry/outputs.h"
 
+#include "romquarry/messages.h"
 
 void failOutputs(RunOutputs& outputs, const char* format, ...)
 {
@@ -18,11 +19,11 @@ void commitOutputs(RunOutputs& outputs)
 	if (outputs.depsOpen) {
 		outputs.depsOpen = false;
 		if (!commitOutput(outputs.deps))
-			failOutputs(outputs, "unable to write file \"%s\"\n", outputs.depsPath);
+			failOutputs(outputs, MSG_WRITE_FILE, outputs.depsPath);
 	}
 	if (outputs.patchOpen) {
 		outputs.patchOpen = false;
 		if (!commitOutput(outputs.patch))
-			failOutputs(outputs, "write\n");
+			failOutputs(outputs, "%s", MSG_WRITE);
 	}
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "ips/ips.h"
+#include "romquarry/messages.h"
 
 static_assert(READ_WINDOW_SIZE >= IPS_MAX_RECORD, "a record must fit the read window");
 
@@ -28,7 +29,7 @@ static bool fillWindow(BaseRomWindow& window, uint64_t offset, const char*& erro
 		if (n < 0 && errno == EINTR)
 			continue;
 		if (n < 0 && errno == ESPIPE) {
-			error = "seek\n";
+			error = MSG_BASEROM_SEEK;
 			return false;
 		}
 		if (n <= 0)
@@ -47,56 +48,55 @@ static const unsigned char* hunkBytes(BaseRomWindow& window, const Hunk& hunk, c
 			return nullptr;
 	}
 	if (end > window.start + window.length) {
-		error = "read\n";
+		error = MSG_BASEROM_READ;
 		return nullptr;
 	}
 	return window.bytes + (hunk.offset - window.start);
 }
 
-static bool putBytes(const unsigned char* bytes, size_t n, FILE* stream)
+// The small pieces of the patch (its header, record headers, trailer), a
+// byte at a time into the stream's buffer.
+static void putBytes(RunOutputs& outputs, const void* bytes, size_t n)
 {
+	const unsigned char* p = static_cast<const unsigned char*>(bytes);
+	FILE* stream = outputs.patch.stream;
 	for (size_t i = 0; i < n; i++) {
-		if (putc_unlocked(bytes[i], stream) == EOF)
-			return false;
+		if (putc_unlocked(p[i], stream) == EOF)
+			failOutputs(outputs, "%s", MSG_WRITE);
 	}
-	return true;
 }
 
 void writeIpsPatch(const HunkList& list, FILE* baserom, RunOutputs& outputs)
 {
 	OutputStatus status = openOutput(outputs.patch, PATCH_PATH);
 	if (status == OUTPUT_OPEN_FAILED)
-		failOutputs(outputs, "unable to open file \"%s\" for writing\n", PATCH_PATH);
+		failOutputs(outputs, MSG_OPEN_OUTPUT, PATCH_PATH);
 	outputs.patchOpen = true;
 	if (status == OUTPUT_WRITE_FAILED)
-		failOutputs(outputs, "write\n");
+		failOutputs(outputs, "%s", MSG_WRITE);
 	FILE* out = outputs.patch.stream;
 
 	BaseRomWindow window{fileno(baserom), static_cast<unsigned char*>(malloc(READ_WINDOW_SIZE)), 0, 0};
 	if (!window.bytes)
-		failOutputs(outputs, "failed to allocate write buffer\n");
+		failOutputs(outputs, "%s", MSG_WRITE_BUFFER);
 
-	if (!putBytes(reinterpret_cast<const unsigned char*>(IPS_HEADER), IPS_HEADER_SIZE, out))
-		failOutputs(outputs, "write\n");
+	putBytes(outputs, IPS_HEADER, IPS_HEADER_SIZE);
 	for (uint64_t i = 0; i < list.count; i++) {
 		const Hunk& hunk = list.hunks[i];
 		// The header below holds 24 bits of offset and 16 of size: a hunk
 		// that does not fit would be written as another record.
 		if (!ipsRecordFits(hunk.offset, hunk.size))
-			failOutputs(outputs, "internal error: hunk at 0x%X of %llu bytes does not fit a record\n",
-			            unsigned(hunk.offset), (unsigned long long)hunk.size);
+			failOutputs(outputs, MSG_UNFIT_HUNK, unsigned(hunk.offset), (unsigned long long)hunk.size);
 		unsigned char header[IPS_RECORD_HEADER_SIZE];
 		encodeRecordHeader(hunk.offset, uint32_t(hunk.size), header);
-		if (!putBytes(header, sizeof header, out))
-			failOutputs(outputs, "write\n");
+		putBytes(outputs, header, sizeof header);
 		const char* error = nullptr;
 		const unsigned char* data = hunkBytes(window, hunk, error);
 		if (!data)
 			failOutputs(outputs, "%s", error);
 		if (fwrite(data, 1, size_t(hunk.size), out) != hunk.size)
-			failOutputs(outputs, "write\n");
+			failOutputs(outputs, "%s", MSG_WRITE);
 	}
 	free(window.bytes);
-	if (!putBytes(reinterpret_cast<const unsigned char*>(IPS_TRAILER), IPS_TRAILER_SIZE, out))
-		failOutputs(outputs, "write\n");
+	putBytes(outputs, IPS_TRAILER, IPS_TRAILER_SIZE);
 }

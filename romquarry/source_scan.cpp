@@ -6,34 +6,29 @@
 
 #include "common/fail.h"
 #include "common/open_input.h"
-#include "ips/ips.h"
+#include "romquarry/messages.h"
 #include "romquarry/number.h"
+#include "romquarry/spans.h"
 
 static constexpr char INCLUDE_KEYWORD[] = ".include";
 static constexpr char INCBIN_KEYWORD[] = ".incbin";
 static const char BASEROM_ARGUMENT[] = "\"baserom.gba\",";
 
-// Cuts the span into pieces that each fit one record and appends them.
-static void appendPieces(HunkList& list, uint64_t start, uint64_t size)
-{
-	uint64_t s = start;
-	uint64_t rest = size;
-	while (rest > 0) {
-		uint64_t piece = ipsFirstRecord(s, rest);
-		if (!appendHunk(list, Hunk{uint32_t(s), piece}))
-			fail("unable to reallocate hunks buffer\n");
-		rest -= piece;
-		s += piece;
-	}
-}
+// Where the line being read stands: the file as opened, its place in the
+// list of opened files, and the line's number.
+struct LinePlace {
+	const char* path;
+	uint32_t file;
+	int32_t line;
+};
 
 // Reads the next non-zero number of a directive from `p` on, as strtoull
 // with base 0 reads it, and leaves `p` one character past it.
-static uint64_t scanNumber(const char*& p, const char* path, int32_t line)
+static uint64_t scanNumber(const char*& p, const LinePlace& at)
 {
 	for (;;) {
 		if (*p == '\0')
-			fail("%s:%d: malformed incbin\n", path, line);
+			fail(MSG_MALFORMED_INCBIN, at.path, at.line);
 		char* end;
 		unsigned long long value = readNumber(p, &end);
 		p = *end == '\0' ? end : end + 1;
@@ -60,7 +55,7 @@ static void findKeywords(const char* line, const char*& include, const char*& in
 	}
 }
 
-static void scanIncbin(HunkList& list, const char* keyword, const char* path, int32_t lineNumber)
+static void scanIncbin(ScanState& scan, const char* keyword, const LinePlace& at)
 {
 	// The character right behind the keyword is passed over unexamined.
 	const char* after = keyword + sizeof INCBIN_KEYWORD - 1;
@@ -70,20 +65,14 @@ static void scanIncbin(HunkList& list, const char* keyword, const char* path, in
 	if (!argument)
 		return;
 	const char* p = argument + sizeof BASEROM_ARGUMENT - 1;
-	uint64_t offset = scanNumber(p, path, lineNumber);
-	uint64_t size = scanNumber(p, path, lineNumber);
+	uint64_t offset = scanNumber(p, at);
+	uint64_t size = scanNumber(p, at);
 
-	if (offset > IPS_MAX_OFFSET)
-		fail("%s:%d: offset exceeds encodable limit\n", path, lineNumber);
-	uint64_t extra = 0;
-	if (offset == IPS_EOF_OFFSET) {
-		offset = IPS_EOF_SUBSTITUTE;
-		extra = 1;
-	}
-	// offset + size + extra > IPS_MAX_END, without wrapping.
-	if (size > IPS_MAX_END - offset - extra)
-		fail("%s:%d: size exceeds encodable limit\n", path, lineNumber);
-	appendPieces(list, offset, size + extra);
+	SpanFault fault = addSpan(scan, offset, size, at.file, at.line);
+	if (fault == SPAN_OFFSET_TOO_LARGE)
+		fail(MSG_OFFSET_LIMIT, at.path, at.line);
+	if (fault == SPAN_END_TOO_LARGE)
+		fail(MSG_SIZE_LIMIT, at.path, at.line);
 }
 
 // Opens an included file as the assembler finds it: as written, relative to
@@ -106,42 +95,42 @@ static FILE* openInclude(const std::vector<std::string>& dirs, const std::string
 	return nullptr;
 }
 
-static void scanOpenFile(SourceScan& scan, FILE* file, const char* path, int depth)
+static void scanOpenFile(ScanState& scan, FILE* file, const char* path, int depth)
 {
-	noteSource(scan.opened, path);
-	int32_t lineNumber = 0;
+	LinePlace at{path, noteSource(scan.opened, path), 0};
 	std::string includePath, openedPath;
 	while (readLine(scan.lines, file) >= 0) {
-		lineNumber++;
+		at.line++;
 		const char *include, *incbin;
 		findKeywords(scan.lines.text, include, incbin);
 		if (!include) {
 			if (incbin)
-				scanIncbin(scan.hunks, incbin, path, lineNumber);
+				scanIncbin(scan, incbin, at);
 			continue;
 		}
 		const char* open = strchr(include, '"');
 		const char* close = open ? strchr(open + 1, '"') : nullptr;
 		if (!close)
-			fail("%s:%d: malformed include\n", path, lineNumber);
+			fail(MSG_MALFORMED_INCLUDE, path, at.line);
 		if (depth >= INCLUDE_MAX_OPEN)
-			fail("%s:%d: include nested too deeply\n", path, lineNumber);
+			fail(MSG_NESTED_TOO_DEEPLY, path, at.line);
 		// The line is gone once the included file is read: copy the path out.
 		includePath.assign(open + 1, close);
 		FILE* included = openInclude(scan.includeDirs, includePath, openedPath);
 		if (!included)
-			fail("unable to open file \"%s\" for reading\n", includePath.c_str());
+			failOpenSource(includePath.c_str());
 		scanOpenFile(scan, included, openedPath.c_str(), depth + 1);
 	}
 	if (!feof(file))
-		fail("getline\n");
+		failLineRead();
 	fclose(file);
 }
 
-void getIncbinsFromFile(SourceScan& scan, const char* path, int depth)
+void getIncbinsFromFile(ScanState& scan, const char* path)
 {
 	FILE* file = openInput(path, "r");
 	if (!file)
-		fail("unable to open file \"%s\" for reading\n", path);
-	scanOpenFile(scan, file, path, depth);
+		failOpenSource(path);
+	scan.source = noteSource(scan.opened, path);
+	scanOpenFile(scan, file, path, 1);
 }

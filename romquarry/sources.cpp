@@ -1,7 +1,9 @@
 #include "romquarry/sources.h"
 
-void noteSource(SourceList& sources, const std::string& path)
+uint32_t noteSource(SourceList& sources, const std::string& path)
 {
-	if (sources.seen.insert(path).second)
+	auto found = sources.index.emplace(path, uint32_t(sources.paths.size()));
+	if (found.second)
 		sources.paths.push_back(path);
+	return found.first->second;
 }

@@ -3,16 +3,18 @@
 #ifndef ROMQUARRY_SOURCES_H
 #define ROMQUARRY_SOURCES_H
 
+#include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 struct SourceList {
 	std::vector<std::string> paths;
-	std::unordered_set<std::string> seen;
+	std::unordered_map<std::string, uint32_t> index; // where each path stands in `paths`
 };
 
-// Adds `path`, as it was opened, unless it is there already.
-void noteSource(SourceList& sources, const std::string& path);
+// Adds `path`, as it was opened, unless it is there already, and returns
+// where it stands in the list.
+uint32_t noteSource(SourceList& sources, const std::string& path);
 
 #endif

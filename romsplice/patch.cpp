@@ -9,6 +9,7 @@
 #include "common/fail.h"
 #include "ips/ips.h"
 #include "romsplice/large_memory.h"
+#include "romsplice/messages.h"
 
 static const uint64_t FIRST_READ = 1 << 16;
 static const uint64_t LARGEST_FIRST_READ = 1 << 26;
@@ -23,7 +24,7 @@ static bool have(PatchBuffer& patch, uint64_t upTo)
 			uint64_t grown = patch.capacity * 2;
 			unsigned char* moved = grown <= SIZE_MAX ? static_cast<unsigned char*>(realloc(patch.bytes, size_t(grown))) : nullptr;
 			if (!moved)
-				fail("failed to allocate patch buffer\n");
+				failPatchAllocation();
 			patch.bytes = moved;
 			patch.capacity = grown;
 		}
@@ -56,11 +57,11 @@ void readPatchHeader(PatchBuffer& patch, FILE* stream)
 		patch.capacity = uint64_t(st.st_size) < LARGEST_FIRST_READ ? uint64_t(st.st_size) + 1 : LARGEST_FIRST_READ;
 	patch.bytes = allocateLarge(patch.capacity);
 	if (!patch.bytes)
-		fail("failed to allocate patch buffer\n");
+		failPatchAllocation();
 	if (!have(patch, IPS_HEADER_SIZE))
-		fail("read magic\n");
+		fail("%s", MSG_READ_MAGIC);
 	if (memcmp(patch.bytes, IPS_HEADER, IPS_HEADER_SIZE) != 0)
-		fail("malformed IPS patch\n");
+		fail("%s", MSG_MALFORMED_PATCH);
 }
 
 void checkPatchRecords(PatchBuffer& patch, uint64_t imageSize)
@@ -75,17 +76,17 @@ void checkPatchRecords(PatchBuffer& patch, uint64_t imageSize)
 		at += 2;
 		if (length == 0) {
 			if (!have(patch, at + RUN_FIELDS_SIZE))
-				fail("read segment\n");
+				failReadSegment();
 			length = decodeRecordSize(patch.bytes[at], patch.bytes[at + 1]);
 			at += RUN_FIELDS_SIZE;
 			if (uint64_t{offset} + length > imageSize)
-				fail("segment extends past end of ROM\n");
+				failPastEnd();
 			continue;
 		}
 		if (uint64_t{offset} + length > imageSize)
-			fail("segment extends past end of ROM\n");
+			failPastEnd();
 		if (!have(patch, at + length))
-			fail("read segment\n");
+			failReadSegment();
 		at += length;
 	}
 	patch.end = at;

@@ -10,6 +10,7 @@
 #include "romsplice/apply.h"
 #include "romsplice/kernel_copy.h"
 #include "romsplice/large_memory.h"
+#include "romsplice/messages.h"
 
 uint64_t romLength(FILE* rom)
 {
@@ -19,14 +20,17 @@ uint64_t romLength(FILE* rom)
 		return uint64_t(st.st_size);
 	off_t end = lseek(fd, 0, SEEK_END);
 	if (end < 0)
-		fail("read ROM\n");
+		fail("%s", MSG_READ_ROM);
 	return uint64_t(end);
 }
 
-[[noreturn]] static void failOutput(OutputFile& out, const char* message, const char* path)
+[[noreturn]] static void failOutput(OutputFile& out, const char* format, ...) ROMTOOLS_PRINTF(2, 3);
+static void failOutput(OutputFile& out, const char* format, ...)
 {
 	abandonOutput(out);
-	fail(message, path);
+	va_list args;
+	va_start(args, format);
+	failWith(format, args);
 }
 
 // Reads `size` bytes from the start of `fd`; false when fewer come.
@@ -49,9 +53,9 @@ static bool writeFromMemory(int rom, uint64_t size, const PatchBuffer& patch, Ou
 {
 	unsigned char* image = allocateLarge(size);
 	if (!image)
-		failOutput(out, "failed to allocate dest buffer\n", nullptr);
+		failOutput(out, "%s", MSG_IMAGE_ALLOCATION);
 	if (!readAll(rom, image, size))
-		failOutput(out, "read ROM\n", nullptr);
+		failOutput(out, "%s", MSG_READ_ROM);
 	applyIpsPatch(image, patch);
 	bool ok = fwrite(image, 1, size_t(size), out.stream) == size;
 	free(image);
@@ -63,9 +67,9 @@ void writePatchedImage(FILE* rom, uint64_t size, const PatchBuffer& patch, const
 	OutputFile out;
 	OutputStatus status = openOutput(out, path);
 	if (status == OUTPUT_OPEN_FAILED)
-		failOutput(out, "failed to open file \"%s\" for writing\n", path);
+		failOutput(out, MSG_OPEN_OUTPUT, path);
 	if (status == OUTPUT_WRITE_FAILED)
-		failOutput(out, "failed to write file \"%s\"\n", path);
+		failOutput(out, MSG_WRITE_OUTPUT, path);
 
 	CopyResult copied = COPY_UNSUPPORTED;
 	if (out.kind == OUTPUT_REPLACED && size > 0)
@@ -74,11 +78,11 @@ void writePatchedImage(FILE* rom, uint64_t size, const PatchBuffer& patch, const
 	if (copied == COPY_DONE)
 		ok = applyIpsPatchToFile(fileno(out.stream), patch);
 	else if (copied == COPY_SHORT)
-		failOutput(out, "read ROM\n", nullptr);
+		failOutput(out, "%s", MSG_READ_ROM);
 	else if (copied == COPY_FAILED)
 		ok = false;
 	else
 		ok = writeFromMemory(fileno(rom), size, patch, out);
 	if (!ok || !commitOutput(out))
-		failOutput(out, "failed to write file \"%s\"\n", path);
+		failOutput(out, MSG_WRITE_OUTPUT, path);
 }

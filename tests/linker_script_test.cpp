@@ -20,18 +20,14 @@ std::vector<uint32_t> scannedSources(const std::string& script, const std::vecto
 		writeFile(sources[i], ".incbin \"baserom.gba\", " + std::to_string(0x1000 * (i + 1)) + ", 1\n");
 	writeFile("ld_script.txt", script);
 	FILE* file = fopen("ld_script.txt", "r");
-	LineBuffer lines{nullptr, 0};
-	HunkList list{static_cast<Hunk*>(malloc(256 * sizeof(Hunk))), 0, 256};
-	SourceList opened;
-	std::vector<std::string> noDirs;
-	SourceScan scan{list, lines, noDirs, opened};
+	ScanState scan;
+	EXPECT_TRUE(reserveHunks(scan));
 	scanLinkerScript(file, scan);
 	fclose(file);
 	std::vector<uint32_t> offsets;
-	for (uint64_t i = 0; i < list.count; i++)
-		offsets.push_back(list.hunks[i].offset);
-	free(list.hunks);
-	free(lines.text);
+	for (uint64_t i = 0; i < scan.hunks.count; i++)
+		offsets.push_back(scan.hunks.hunks[i].offset);
+	releaseScan(scan);
 	return offsets;
 }
 
@@ -99,19 +95,16 @@ TEST(LinkerScript, SourceLinesLongerThanTheScriptsStillLeaveTheScriptReadable)
 	writeFile("data/b.s", ".incbin \"baserom.gba\", 0x20, 1\n");
 	writeFile("ld_script.txt", "data/a.o(.rodata);\ndata/b.o(.rodata);\n");
 	FILE* file = fopen("ld_script.txt", "r");
-	LineBuffer lines{nullptr, 0};
-	HunkList list{static_cast<Hunk*>(malloc(256 * sizeof(Hunk))), 0, 256};
-	SourceList opened;
-	std::vector<std::string> noDirs;
-	SourceScan scan{list, lines, noDirs, opened};
+	ScanState scan;
+	ASSERT_TRUE(reserveHunks(scan));
 	scanLinkerScript(file, scan);
 	fclose(file);
+	const HunkList& list = scan.hunks;
 	ASSERT_EQ(list.count, 2u);
 	EXPECT_EQ(list.hunks[0].offset, 0x10u);
 	EXPECT_EQ(list.hunks[1].offset, 0x20u);
-	EXPECT_EQ(lines.capacity, 8192u);
-	free(list.hunks);
-	free(lines.text);
+	EXPECT_EQ(scan.lines.capacity, 8192u);
+	releaseScan(scan);
 }
 
 } // namespace

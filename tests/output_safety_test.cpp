@@ -17,8 +17,8 @@
 
 namespace {
 
-const std::string QUARRY_SPLASH = "IPS patch creator for undisassembled data\nromquarry 1.0.0\n\n";
-const std::string SPLICE_SPLASH = "Small IPS patch utility\nromsplice 1.0.0\n\n";
+const std::string QUARRY_SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
+const std::string SPLICE_SPLASH = "Small IPS patch utility\nromsplice " ROMTOOLS_VERSION "\n\n";
 const std::string CREATED = "IPS file created at baserom.ips\n\n";
 
 std::string record(uint32_t offset, const std::string& data)

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry 1.0.0\n\n";
+const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
 const std::string HELP =
 	"romquarry\n"
 	"This utility is meant to be run with no arguments in the project root of a NORVEL AGB disassembly.\n"

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string SPLASH = "Small IPS patch utility\nromsplice 1.0.0\n\n";
+const std::string SPLASH = "Small IPS patch utility\nromsplice " ROMTOOLS_VERSION "\n\n";
 const std::string HELP =
 	"romsplice [-h] ROM PATCH OUT\n"
 	"\n"

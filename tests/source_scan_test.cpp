@@ -27,18 +27,17 @@ ScanResult scan(const std::map<std::string, std::string>& files, uint64_t capaci
 	InScratchDir here;
 	for (const auto& file : files)
 		writeFile(file.first, file.second);
-	HunkList list{capacity ? static_cast<Hunk*>(malloc(capacity * sizeof(Hunk))) : nullptr, 0, capacity};
-	LineBuffer lines{nullptr, 0};
-	SourceList sources;
-	SourceScan state{list, lines, includeDirs, sources};
+	ScanState state;
+	state.hunks = HunkList{capacity ? static_cast<Hunk*>(malloc(capacity * sizeof(Hunk))) : nullptr, 0, capacity};
+	state.includeDirs = includeDirs;
 	getIncbinsFromFile(state, "t.s");
+	const HunkList& list = state.hunks;
 	ScanResult result{{}, list.count, list.capacity};
 	for (uint64_t i = 0; i < list.count; i++)
 		result.hunks.push_back({list.hunks[i].offset, list.hunks[i].size});
 	if (opened)
-		*opened = sources.paths;
-	free(list.hunks);
-	free(lines.text);
+		*opened = state.opened.paths;
+	releaseScan(state);
 	return result;
 }
 
@@ -247,6 +246,31 @@ TEST(SourceScan, NestingUpToTheLimitIsScanned)
 		files["n" + std::to_string(i) + ".inc"] = next;
 	}
 	EXPECT_EQ(scan(files).hunks, (Hunks{{0x10, 1}}));
+}
+
+TEST(SourceScan, SpansAreKeptWithTheirPlaceWhenAskedFor)
+{
+	InScratchDir here;
+	writeFile("t.s", incbin("0x454F46, 2") + "\t.include \"a.inc\"\n" + incbin("0x0, 0x30, 0x10"));
+	writeFile("a.inc", "\n" + incbin("0x20000, 0x20000"));
+	writeFile("u.s", incbin("0x10, 1"));
+	for (bool keep : {false, true}) {
+		ScanState state;
+		state.keepSpans = keep;
+		noteSource(state.opened, "ld_script.txt");
+		getIncbinsFromFile(state, "t.s");
+		getIncbinsFromFile(state, "u.s");
+		EXPECT_EQ(state.hunks.count, 6u);
+		EXPECT_EQ(state.opened.paths, (std::vector<std::string>{"ld_script.txt", "t.s", "a.inc", "u.s"}));
+		std::vector<std::vector<uint64_t>> spans;
+		for (const ScanSpan& s : state.spans)
+			spans.push_back({s.offset, s.size, s.file, uint64_t(s.line), s.source});
+		// As written: the reserved offset is not moved back, nor the span cut.
+		std::vector<std::vector<uint64_t>> expected{
+			{0x454F46, 2, 1, 1, 1}, {0x20000, 0x20000, 2, 2, 1}, {0x30, 0x10, 1, 3, 1}, {0x10, 1, 3, 1, 3}};
+		EXPECT_EQ(spans, keep ? expected : std::vector<std::vector<uint64_t>>{});
+		releaseScan(state);
+	}
 }
 
 } // namespace

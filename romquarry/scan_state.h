@@ -1,0 +1,51 @@
+// What the readings of a run's sources work on together: the hunks found,
+// the one line buffer, where includes are looked for and which files were
+// opened. main owns one; every reading borrows it by reference.
+#ifndef ROMQUARRY_SCAN_STATE_H
+#define ROMQUARRY_SCAN_STATE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "romquarry/hunks.h"
+#include "romquarry/line_reader.h"
+#include "romquarry/sources.h"
+
+// One base-ROM directive as it was read: the span it names and where it
+// stands. `file` and `source` index the state's list of opened files: the
+// file that holds the directive, and the top-level source (the one the
+// linker script placed) that it was read under.
+struct ScanSpan {
+	uint64_t offset;
+	uint64_t size;
+	uint32_t file;
+	int32_t line;
+	uint32_t source;
+};
+
+struct ScanState {
+	HunkList hunks{nullptr, 0, 0}; // every span found, cut into record-sized pieces
+	LineBuffer lines{nullptr, 0};  // shared by every file read, at every level
+	// Where an .include that is not found from the working directory is
+	// looked for next, in this order.
+	std::vector<std::string> includeDirs;
+	SourceList opened;   // every file opened, as opened, each once
+	uint32_t source = 0; // the top-level source being read, in `opened`
+	// With keepSpans set, spans gets one entry per base-ROM directive, in the
+	// order read; without it, it stays empty.
+	bool keepSpans = false;
+	std::vector<ScanSpan> spans;
+};
+
+// Gives the hunk list its first storage, so that a run without memory ends
+// before anything is read. False when there is none.
+bool reserveHunks(ScanState& scan);
+
+// Releases the line buffer's storage; the buffer may be read into again.
+void releaseLines(ScanState& scan);
+
+// Releases everything the state holds storage for.
+void releaseScan(ScanState& scan);
+
+#endif

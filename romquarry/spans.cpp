@@ -1,0 +1,37 @@
+#include "romquarry/spans.h"
+
+#include "common/fail.h"
+#include "ips/ips.h"
+#include "romquarry/messages.h"
+
+// Cuts the span into pieces that each fit one record and appends them.
+static void appendPieces(HunkList& list, uint64_t start, uint64_t size)
+{
+	uint64_t s = start;
+	uint64_t rest = size;
+	while (rest > 0) {
+		uint64_t piece = ipsFirstRecord(s, rest);
+		if (!appendHunk(list, Hunk{uint32_t(s), piece}))
+			fail("%s", MSG_HUNKS_GROWTH);
+		rest -= piece;
+		s += piece;
+	}
+}
+
+SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line)
+{
+	if (offset > IPS_MAX_OFFSET)
+		return SPAN_OFFSET_TOO_LARGE;
+	uint64_t start = offset, extra = 0;
+	if (offset == IPS_EOF_OFFSET) {
+		start = IPS_EOF_SUBSTITUTE;
+		extra = 1;
+	}
+	// start + size + extra > IPS_MAX_END, without wrapping.
+	if (size > IPS_MAX_END - start - extra)
+		return SPAN_END_TOO_LARGE;
+	if (scan.keepSpans)
+		scan.spans.push_back(ScanSpan{offset, size, file, line, scan.source});
+	appendPieces(scan.hunks, start, size + extra);
+	return SPAN_ADDED;
+}

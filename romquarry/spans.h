@@ -1,0 +1,23 @@
+// What a base-ROM directive adds to the scan, whichever reading found it:
+// its span, tested against what the patch can carry, cut into hunks.
+#ifndef ROMQUARRY_SPANS_H
+#define ROMQUARRY_SPANS_H
+
+#include <cstdint>
+
+#include "romquarry/scan_state.h"
+
+enum SpanFault {
+	SPAN_ADDED,
+	SPAN_OFFSET_TOO_LARGE, // beyond IPS_MAX_OFFSET
+	SPAN_END_TOO_LARGE,    // offset + size beyond IPS_MAX_END
+};
+
+// Tests the span `size` bytes at `offset` and, where it fits, appends it to
+// the hunk list in record-sized pieces (and to the spans, when they are
+// kept, as written, with `file` and `line`). A span that starts at
+// IPS_EOF_OFFSET takes in the byte in front. Ends the run when the list
+// cannot grow.
+SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line);
+
+#endif

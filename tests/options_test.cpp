@@ -16,17 +16,24 @@ struct OptionsCase {
 	std::string error;    // "" for none
 };
 
+// The options of a command line with `args` behind the program's name,
+// which is put in front; they point into `args`.
+Options parse(std::vector<std::string>& args)
+{
+	args.insert(args.begin(), "romquarry");
+	std::vector<char*> argv;
+	for (std::string& arg : args)
+		argv.push_back(&arg[0]);
+	return parseOptions(int(argv.size()), argv.data());
+}
+
 class ParseOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
 
 TEST_P(ParseOptionsTest, ReadsTheArgumentsInOrder)
 {
 	const OptionsCase& c = GetParam();
-	std::vector<std::string> args{"romquarry"};
-	args.insert(args.end(), c.args.begin(), c.args.end());
-	std::vector<char*> argv;
-	for (std::string& arg : args)
-		argv.push_back(&arg[0]);
-	Options options = parseOptions(int(argv.size()), argv.data());
+	std::vector<std::string> args = c.args;
+	Options options = parse(args);
 	EXPECT_EQ(options.action, c.action);
 	EXPECT_EQ(options.includeDirs, c.includeDirs);
 	EXPECT_EQ(options.depsPath ? std::string(options.depsPath) : "", c.depsPath);
@@ -66,12 +73,8 @@ TEST(ParseOptions, ReportsAndTheMap)
 	      Case{{"--report"}, {"", "", ""}, false, "missing file after --report\n"},
 	      Case{{"--report-json"}, {"", "", ""}, false, "missing file after --report-json\n"},
 	      Case{{"--map"}, {"", "", ""}, false, "missing file after --map\n"}}) {
-		std::vector<std::string> args{"romquarry"};
-		args.insert(args.end(), c.args.begin(), c.args.end());
-		std::vector<char*> argv;
-		for (std::string& arg : args)
-			argv.push_back(&arg[0]);
-		Options options = parseOptions(int(argv.size()), argv.data());
+		std::vector<std::string> args = c.args;
+		Options options = parse(args);
 		std::vector<std::string> paths;
 		for (const char* path : options.reportPaths)
 			paths.push_back(path ? path : "");

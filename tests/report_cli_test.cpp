@@ -220,6 +220,24 @@ TEST(ReportOutputs, ProjectWithoutBaseRomBytes)
 	EXPECT_NE(readFile(dir / "map.svg").find("fill=\"url(#plain)\""), std::string::npos);
 }
 
+// The README shows the example's report and docs/ holds its map: both as
+// the program writes them, and the report fits a terminal 80 columns wide.
+TEST(ReportOutputs, ExampleProjectAsTheReadmeShowsIt)
+{
+	ScratchDir dir;
+	std::filesystem::copy(EXAMPLE_PROJECT, dir.path, std::filesystem::copy_options::recursive);
+	writeFile(dir / "baserom.gba", romBytes(16 << 20));
+	RunResult r = run(ROMQUARRY, {"-I", "sound", "--report", "-", "--map", "map.svg"}, dir.path);
+	ASSERT_EQ(r.status, 0) << r.err;
+	std::string readme = readFile(std::string(SOURCE_ROOT) + "/README.md");
+	EXPECT_NE(readme.find("$ romquarry -I sound --report - --map map.svg 2>/dev/null\n" + r.out + "```\n"),
+	          std::string::npos)
+	    << r.out;
+	EXPECT_TRUE(readFile(dir / "map.svg") == readFile(std::string(SOURCE_ROOT) + "/docs/example-map.svg"));
+	for (size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1)
+		EXPECT_LE(end - start, 80u) << r.out.substr(start, end - start);
+}
+
 // The map drawn by a browser: not blank, and the folders' colours where
 // cells are taken whole.
 TEST(ReportOutputs, MapRendersInAHeadlessBrowser)

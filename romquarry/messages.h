@@ -51,6 +51,8 @@ static const char MSG_BASEROM_SEEK[] = "seek\n";
 static const char MSG_BASEROM_READ[] = "read\n";
 static const char MSG_WRITE[] = "write\n";
 static const char MSG_UNFIT_HUNK[] = "internal error: hunk at 0x%X of %llu bytes does not fit a record\n";
+static const char MSG_REPORT_FILE_INDEX[] = "internal error: a span names file %u of %zu\n";
+static const char MSG_REPORT_SPAN_COUNT[] = "internal error: %zu spans are too many for a report\n";
 static const char MSG_STDOUT[] = "unable to write standard output\n";
 
 // The failures met in more than one place.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/fail.h"
+#include "romquarry/messages.h"
 
 // Wide enough for a 64-bit count times 20000.
 __extension__ typedef unsigned __int128 WideCount;
@@ -134,12 +135,12 @@ ReportFigures reportFigures(const ReportInput& input)
 {
 	const std::vector<std::string>& names = *input.names;
 	const std::vector<ReportSpan>& spans = *input.spans;
+	// Spans are counted, and files named, in 32 bits.
 	if (spans.size() > UINT32_MAX)
-		fail("internal error: too many spans for a report\n");
+		fail(MSG_REPORT_SPAN_COUNT, spans.size());
 	for (const ReportSpan& span : spans) {
 		if (span.file >= names.size() || span.source >= names.size())
-			fail("internal error: a span names file %u of %zu\n", unsigned(std::max(span.file, span.source)),
-			     names.size());
+			fail(MSG_REPORT_FILE_INDEX, unsigned(std::max(span.file, span.source)), names.size());
 	}
 	// A source is a group of its own; folders are keyed by their path.
 	std::vector<uint32_t> self(names.size());

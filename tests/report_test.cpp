@@ -233,6 +233,13 @@ TEST(Report, SchemaCheckCatchesBrokenReports)
 	}
 }
 
+TEST(Report, SpanOfAnUnknownFileIsAFault)
+{
+	const std::vector<ReportSpan> spans = {{0x10, 4, 0, 1, 0}, {0x20, 4, 5, 1, 0}};
+	EXPECT_EXIT(reportFigures(ReportInput{"baserom.gba", ROM_SIZE, &NO_NAMES, &spans, 1}),
+	            ::testing::ExitedWithCode(1), "^internal error: a span names file 5 of 2\n$");
+}
+
 TEST(Report, WriteFailuresAreReported)
 {
 	for (auto writer : {writeTextReport, writeJsonReport, writeRomMap}) {

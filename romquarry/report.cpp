@@ -34,6 +34,14 @@ std::vector<ByteRange> takenRanges(const std::vector<ReportSpan>& spans, const s
 	return ranges;
 }
 
+std::vector<uint32_t> everySpan(const std::vector<ReportSpan>& spans)
+{
+	std::vector<uint32_t> all(spans.size());
+	for (uint32_t i = 0; i < all.size(); i++)
+		all[i] = i;
+	return all;
+}
+
 Hundredths shareOf(uint64_t bytes, uint64_t total)
 {
 	if (total == 0)
@@ -157,11 +165,8 @@ ReportFigures reportFigures(const ReportInput& input)
 		folderKey[i] = uint32_t(std::lower_bound(folderNames.begin(), folderNames.end(), folderOf[i]) -
 		                        folderNames.begin());
 
-	std::vector<uint32_t> all(spans.size());
-	for (uint32_t i = 0; i < spans.size(); i++)
-		all[i] = i;
 	ReportFigures figures;
-	figures.taken = tally(spans, all, input.romSize);
+	figures.taken = tally(spans, everySpan(spans), input.romSize);
 	figures.sources = groupSpans(input, self, names);
 	figures.folders = groupSpans(input, folderKey, folderNames);
 	figures.largest = largestLines(input);

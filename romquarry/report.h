@@ -71,6 +71,9 @@ struct ByteRange {
 // disjoint, non-touching ranges.
 std::vector<ByteRange> takenRanges(const std::vector<ReportSpan>& spans, const std::vector<uint32_t>& which);
 
+// The indices of all the spans, ascending.
+std::vector<uint32_t> everySpan(const std::vector<ReportSpan>& spans);
+
 // `bytes` of `total` in hundredths of a percent, rounded half away from
 // zero; 0 when `total` is 0.
 Hundredths shareOf(uint64_t bytes, uint64_t total);

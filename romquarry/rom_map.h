@@ -8,11 +8,11 @@
 
 #include "romquarry/report.h"
 
-// Up to MAP_SMALL_ROM bytes a cell holds MAP_SMALL_CELL; a larger ROM gets
-// the smallest power of two that keeps it within MAP_MAX_CELLS cells.
+// Up to MAP_SMALL_CELL * MAP_MAX_CELLS bytes (16 MiB) a cell holds
+// MAP_SMALL_CELL; a larger ROM gets the smallest power of two that keeps it
+// within MAP_MAX_CELLS cells.
 static const uint64_t MAP_SMALL_CELL = 4096;
 static const uint64_t MAP_MAX_CELLS = 4096;
-static const uint64_t MAP_SMALL_ROM = MAP_SMALL_CELL * MAP_MAX_CELLS;
 
 // How many sources a cell's tooltip may name, largest first.
 static const size_t MAP_CELL_SOURCES = 3;
@@ -26,6 +26,10 @@ struct MapCell {
 };
 
 uint64_t mapCellSize(uint64_t romSize);
+
+// How many cells of `cellSize` bytes the ROM takes, the last one possibly
+// shorter.
+uint64_t mapCellCount(uint64_t romSize, uint64_t cellSize);
 
 // One cell per `cellSize` bytes of the ROM, the last one possibly shorter.
 // Bytes beyond the ROM's end are not drawn.

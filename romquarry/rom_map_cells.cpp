@@ -2,10 +2,15 @@
 
 #include "romquarry/rom_map.h"
 
+uint64_t mapCellCount(uint64_t romSize, uint64_t cellSize)
+{
+	return romSize / cellSize + (romSize % cellSize != 0);
+}
+
 uint64_t mapCellSize(uint64_t romSize)
 {
 	uint64_t cellSize = MAP_SMALL_CELL;
-	while (romSize / cellSize > MAP_MAX_CELLS || (romSize / cellSize == MAP_MAX_CELLS && romSize % cellSize != 0))
+	while (mapCellCount(romSize, cellSize) > MAP_MAX_CELLS)
 		cellSize *= 2;
 	return cellSize;
 }
@@ -28,9 +33,29 @@ static void spreadOverCells(const std::vector<ByteRange>& ranges, uint64_t cellS
 	}
 }
 
+// Counts source `s`, which takes `bytes` of the cell, and keeps it among
+// the cell's few largest, which stay largest first; sources come in the
+// report's order, so an earlier one keeps its place on a tie.
+static void noteCellSource(MapCell& cell, uint32_t s, uint64_t bytes)
+{
+	size_t kept = std::min<size_t>(cell.sourceCount, MAP_CELL_SOURCES);
+	size_t at = kept;
+	while (at > 0 && cell.sourceBytes[at - 1] < bytes)
+		at--;
+	if (at < MAP_CELL_SOURCES) {
+		for (size_t k = std::min(kept, MAP_CELL_SOURCES - 1); k > at; k--) {
+			cell.sources[k] = cell.sources[k - 1];
+			cell.sourceBytes[k] = cell.sourceBytes[k - 1];
+		}
+		cell.sources[at] = s;
+		cell.sourceBytes[at] = bytes;
+	}
+	cell.sourceCount++;
+}
+
 std::vector<MapCell> mapCells(const ReportInput& input, const ReportFigures& figures, uint64_t cellSize)
 {
-	uint64_t count = input.romSize / cellSize + (input.romSize % cellSize != 0);
+	uint64_t count = mapCellCount(input.romSize, cellSize);
 	std::vector<MapCell> cells(count, MapCell{0, 0, 0, {}, {}});
 	std::vector<uint64_t> perCell(count, 0);
 	std::vector<uint32_t> touched;
@@ -40,10 +65,7 @@ std::vector<MapCell> mapCells(const ReportInput& input, const ReportFigures& fig
 		touched.clear();
 	};
 
-	std::vector<uint32_t> all(input.spans->size());
-	for (uint32_t i = 0; i < all.size(); i++)
-		all[i] = i;
-	spreadOverCells(takenRanges(*input.spans, all), cellSize, input.romSize, perCell, touched);
+	spreadOverCells(takenRanges(*input.spans, everySpan(*input.spans)), cellSize, input.romSize, perCell, touched);
 	for (uint32_t cell : touched)
 		cells[cell].taken = perCell[cell];
 	clear();
@@ -64,24 +86,8 @@ std::vector<MapCell> mapCells(const ReportInput& input, const ReportFigures& fig
 
 	for (uint32_t s = 0; s < figures.sources.size(); s++) {
 		spreadOverCells(takenRanges(*input.spans, figures.sources[s].spans), cellSize, input.romSize, perCell, touched);
-		for (uint32_t cell : touched) {
-			MapCell& c = cells[cell];
-			// Insert into the kept few, which stay largest first.
-			size_t kept = std::min<size_t>(c.sourceCount, MAP_CELL_SOURCES);
-			size_t at = kept;
-			while (at > 0 && c.sourceBytes[at - 1] < perCell[cell])
-				at--;
-			if (at < MAP_CELL_SOURCES) {
-				size_t last = std::min(kept, MAP_CELL_SOURCES - 1);
-				for (size_t k = last; k > at; k--) {
-					c.sources[k] = c.sources[k - 1];
-					c.sourceBytes[k] = c.sourceBytes[k - 1];
-				}
-				c.sources[at] = s;
-				c.sourceBytes[at] = perCell[cell];
-			}
-			c.sourceCount++;
-		}
+		for (uint32_t cell : touched)
+			noteCellSource(cells[cell], s, perCell[cell]);
 		clear();
 	}
 	return cells;

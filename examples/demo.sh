@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds both tools, then runs the whole job on a copy of the example project
 # in build/demo: generates its baserom.gba, makes baserom.ips with romquarry,
-# applies it to a blank image with romsplice, and checks that every span the
-# sources name now agrees with baserom.gba.
+# applies it to a blank image with romsplice, checks that every span the
+# sources name now agrees with baserom.gba, and prints the report of how much
+# the build still takes from baserom.gba, with its map.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,4 +38,7 @@ echo "$spans" | while read -r offset size; do
 		exit 1
 	fi
 done
+echo "\$ romquarry -I sound --report - --map map.svg"
+"$build/romquarry/romquarry" -I sound --report - --map map.svg 2>/dev/null
+echo "The ROM map: $work/map.svg"
 echo "Demo project: $work"

@@ -28,12 +28,7 @@ bool escapeForMake(const std::string& path, std::string& escaped)
 
 void writeDependencies(const SourceList& sources, RunOutputs& outputs)
 {
-	OutputStatus status = openOutput(outputs.deps, outputs.depsPath);
-	if (status == OUTPUT_OPEN_FAILED)
-		failOutputs(outputs, MSG_OPEN_OUTPUT, outputs.depsPath);
-	outputs.depsOpen = true;
-	if (status == OUTPUT_WRITE_FAILED)
-		failOutputs(outputs, MSG_WRITE_FILE, outputs.depsPath);
+	FILE* out = openRunOutput(outputs, outputs.deps, outputs.depsOpen, outputs.depsPath);
 
 	std::string rule = std::string(PATCH_PATH) + ":";
 	std::string phony, escaped;
@@ -46,7 +41,6 @@ void writeDependencies(const SourceList& sources, RunOutputs& outputs)
 			phony += "\n" + escaped + ":\n";
 	}
 	rule += "\n";
-	FILE* out = outputs.deps.stream;
 	if (fwrite(rule.data(), 1, rule.size(), out) != rule.size() ||
 	    fwrite(phony.data(), 1, phony.size(), out) != phony.size())
 		failOutputs(outputs, MSG_WRITE_FILE, outputs.depsPath);

@@ -30,6 +30,9 @@ static const char CREATED[] = "IPS file created at baserom.ips\n";
 // Failures, on standard error.
 static const char MSG_MISSING_INCLUDE_DIR[] = "missing directory after -I\n";
 static const char MSG_MISSING_DEPS_FILE[] = "missing file after --MD\n";
+static const char MSG_MISSING_REPORT_FILE[] = "missing file after --report\n";
+static const char MSG_MISSING_JSON_FILE[] = "missing file after --report-json\n";
+static const char MSG_MISSING_MAP_FILE[] = "missing file after --map\n";
 static const char MSG_OPEN_INPUT[] = "unable to open \"%s\" for reading\n"; // baserom.gba, ld_script.txt
 static const char MSG_OPEN_SOURCE[] = "unable to open file \"%s\" for reading\n";
 static const char MSG_OPEN_OUTPUT[] = "unable to open file \"%s\" for writing\n";
@@ -48,6 +51,8 @@ static const char MSG_BASEROM_SEEK[] = "seek\n";
 static const char MSG_BASEROM_READ[] = "read\n";
 static const char MSG_WRITE[] = "write\n";
 static const char MSG_UNFIT_HUNK[] = "internal error: hunk at 0x%X of %llu bytes does not fit a record\n";
+static const char MSG_REPORT_FILE_INDEX[] = "internal error: a span names file %u of %zu\n";
+static const char MSG_REPORT_SPAN_COUNT[] = "internal error: %zu spans are too many for a report\n";
 static const char MSG_STDOUT[] = "unable to write standard output\n";
 
 // The failures met in more than one place.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/output_file.h"
 #include "romquarry/messages.h"
 
 enum OptionPlace {
@@ -45,6 +46,26 @@ static void setDepsPath(Options& options, const char* path)
 	options.depsPath = path;
 }
 
+static void setReportPath(Options& options, ReportKind kind, const char* path)
+{
+	options.reportPaths[kind] = strcmp(path, "-") == 0 ? STANDARD_OUTPUT_PATH : path;
+}
+
+static void setTextReportPath(Options& options, const char* path)
+{
+	setReportPath(options, REPORT_TEXT, path);
+}
+
+static void setJsonReportPath(Options& options, const char* path)
+{
+	setReportPath(options, REPORT_JSON, path);
+}
+
+static void setMapPath(Options& options, const char* path)
+{
+	setReportPath(options, REPORT_MAP, path);
+}
+
 static const OptionRow OPTIONS[] = {
 	{"-h", FIRST_ONLY, NO_VALUE, nullptr, askForHelp, "    -h - show this message and exit\n"},
 	{"--help", FIRST_ONLY, NO_VALUE, nullptr, askForHelp, "    --help - show this message and exit\n"},
@@ -53,6 +74,12 @@ static const OptionRow OPTIONS[] = {
 	 "    -I DIR - look for .include files in DIR too, after the project root (repeatable)\n"},
 	{"--MD", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_DEPS_FILE, setDepsPath,
 	 "    --MD FILE - also write the files that baserom.ips depends on to FILE, as a make rule\n"},
+	{"--report", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_REPORT_FILE, setTextReportPath,
+	 "    --report FILE - also write how much the build still takes from baserom.gba to FILE (- for stdout)\n"},
+	{"--report-json", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_JSON_FILE, setJsonReportPath,
+	 "    --report-json FILE - also write that report to FILE as JSON (- for stdout)\n"},
+	{"--map", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_MAP_FILE, setMapPath,
+	 "    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n"},
 };
 
 // The row that `arg` names, and in `joined` the value written into it, or
@@ -76,7 +103,7 @@ static const OptionRow* findOption(const char* arg, const char*& joined)
 
 Options parseOptions(int argc, char** argv)
 {
-	Options options{ACTION_RUN, {}, nullptr, nullptr};
+	Options options{ACTION_RUN, {}, nullptr, nullptr, {}};
 	for (int i = 1; i < argc; i++) {
 		const char* value;
 		const OptionRow* row = findOption(argv[i], value);
@@ -103,4 +130,24 @@ void printHelp(FILE* stream)
 		if (row.help)
 			fputs(row.help, stream);
 	}
+}
+
+bool writesStandardOutput(const Options& options)
+{
+	if (options.depsPath && descriptorNamed(options.depsPath) == 1)
+		return true;
+	for (const char* path : options.reportPaths) {
+		if (path && descriptorNamed(path) == 1)
+			return true;
+	}
+	return false;
+}
+
+bool reportsAsked(const Options& options)
+{
+	for (const char* path : options.reportPaths) {
+		if (path)
+			return true;
+	}
+	return false;
 }

@@ -1,6 +1,8 @@
 // romquarry: copies the spans of baserom.gba that a disassembly project's
 // data sources .incbin into an IPS patch, baserom.ips.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "common/fail.h"
 #include "common/open_input.h"
@@ -13,6 +15,7 @@
 #include "romquarry/options.h"
 #include "romquarry/outputs.h"
 #include "romquarry/patch_writer.h"
+#include "romquarry/report_outputs.h"
 #include "romquarry/scan_state.h"
 
 // The fixed inputs, in the working directory.
@@ -30,8 +33,8 @@ static FILE* openFixedInput(const char* name, const char* mode)
 int main(int argc, char** argv)
 {
 	Options options = parseOptions(argc, argv);
-	// A dependency file written to standard output keeps it to itself.
-	FILE* messages = options.depsPath && descriptorNamed(options.depsPath) == 1 ? stderr : stdout;
+	// A file written to standard output keeps it to itself.
+	FILE* messages = writesStandardOutput(options) ? stderr : stdout;
 	say(SPLASH, messages);
 	if (options.error)
 		fail("%s", options.error);
@@ -48,6 +51,8 @@ int main(int argc, char** argv)
 	if (!reserveHunks(scan))
 		fail("%s", MSG_HUNKS_ALLOCATION);
 	scan.includeDirs = options.includeDirs;
+	// Only a report needs each directive, with where it stands.
+	scan.keepSpans = reportsAsked(options);
 	// The first FIXED_INPUTS files of the list, in this order.
 	noteSource(scan.opened, SCRIPT_PATH);
 	noteSource(scan.opened, BASEROM_PATH);
@@ -59,12 +64,17 @@ int main(int argc, char** argv)
 	HunkList& list = scan.hunks;
 	RunOutputs outputs{};
 	outputs.depsPath = options.depsPath;
+	std::copy(std::begin(options.reportPaths), std::end(options.reportPaths), outputs.reportPaths);
 	if (list.count > 0) {
 		mergeHunks(list);
 		writeIpsPatch(list, baserom, outputs);
 	}
 	if (outputs.depsPath)
 		writeDependencies(scan.opened, outputs);
+	if (scan.keepSpans)
+		writeReports(ReportInput{BASEROM_PATH, baseRomSize(baserom, outputs), &scan.opened.paths, &scan.spans,
+		                         list.count},
+		             outputs);
 	commitOutputs(outputs);
 	say(list.count > 0 ? CREATED : NO_HUNKS, messages);
 

@@ -10,19 +10,15 @@
 
 #include "romquarry/hunks.h"
 #include "romquarry/line_reader.h"
+#include "romquarry/report.h"
 #include "romquarry/sources.h"
 
 // One base-ROM directive as it was read: the span it names and where it
-// stands. `file` and `source` index the state's list of opened files: the
-// file that holds the directive, and the top-level source (the one the
-// linker script placed) that it was read under.
-struct ScanSpan {
-	uint64_t offset;
-	uint64_t size;
-	uint32_t file;
-	int32_t line;
-	uint32_t source;
-};
+// stands, as the report takes it. `file` and `source` index the state's
+// list of opened files: the file that holds the directive, and the
+// top-level source (the one the linker script placed) that it was read
+// under.
+typedef ReportSpan ScanSpan;
 
 struct ScanState {
 	HunkList hunks{nullptr, 0, 0}; // every span found, cut into record-sized pieces

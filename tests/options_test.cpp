@@ -16,17 +16,24 @@ struct OptionsCase {
 	std::string error;    // "" for none
 };
 
+// The options of a command line with `args` behind the program's name,
+// which is put in front; they point into `args`.
+Options parse(std::vector<std::string>& args)
+{
+	args.insert(args.begin(), "romquarry");
+	std::vector<char*> argv;
+	for (std::string& arg : args)
+		argv.push_back(&arg[0]);
+	return parseOptions(int(argv.size()), argv.data());
+}
+
 class ParseOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
 
 TEST_P(ParseOptionsTest, ReadsTheArgumentsInOrder)
 {
 	const OptionsCase& c = GetParam();
-	std::vector<std::string> args{"romquarry"};
-	args.insert(args.end(), c.args.begin(), c.args.end());
-	std::vector<char*> argv;
-	for (std::string& arg : args)
-		argv.push_back(&arg[0]);
-	Options options = parseOptions(int(argv.size()), argv.data());
+	std::vector<std::string> args = c.args;
+	Options options = parse(args);
 	EXPECT_EQ(options.action, c.action);
 	EXPECT_EQ(options.includeDirs, c.includeDirs);
 	EXPECT_EQ(options.depsPath ? std::string(options.depsPath) : "", c.depsPath);
@@ -47,5 +54,35 @@ INSTANTIATE_TEST_SUITE_P(
 		OptionsCase{"LastFileWins", {"--MD", "d", "--MD", "e"}, ACTION_RUN, {}, "e", ""},
 		OptionsCase{"MissingFile", {"-Ia", "--MD"}, ACTION_RUN, {"a"}, "", "missing file after --MD\n"}),
 	[](const ::testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
+
+TEST(ParseOptions, ReportsAndTheMap)
+{
+	struct Case {
+		std::vector<std::string> args;
+		std::vector<std::string> paths; // --report, --report-json, --map; "" for none
+		bool toStandardOutput;
+		std::string error;
+	};
+	for (const Case& c :
+	     {Case{{}, {"", "", ""}, false, ""},
+	      Case{{"--report", "r.txt", "--report-json", "r.json", "--map", "m.svg"}, {"r.txt", "r.json", "m.svg"}, false, ""},
+	      Case{{"--report", "-"}, {"/dev/stdout", "", ""}, true, ""},
+	      Case{{"--map", "-", "--map", "m.svg"}, {"", "", "m.svg"}, false, ""},
+	      Case{{"--report-json", "/dev/fd/1"}, {"", "/dev/fd/1", ""}, true, ""},
+	      Case{{"--MD", "-"}, {"", "", ""}, false, ""}, // the dependency file has no "-"
+	      Case{{"--report"}, {"", "", ""}, false, "missing file after --report\n"},
+	      Case{{"--report-json"}, {"", "", ""}, false, "missing file after --report-json\n"},
+	      Case{{"--map"}, {"", "", ""}, false, "missing file after --map\n"}}) {
+		std::vector<std::string> args = c.args;
+		Options options = parse(args);
+		std::vector<std::string> paths;
+		for (const char* path : options.reportPaths)
+			paths.push_back(path ? path : "");
+		EXPECT_EQ(paths, c.paths) << c.args.size();
+		EXPECT_EQ(writesStandardOutput(options), c.toStandardOutput) << c.args.size();
+		EXPECT_EQ(reportsAsked(options), c.paths != std::vector<std::string>(3, ""));
+		EXPECT_EQ(options.error ? std::string(options.error) : "", c.error);
+	}
+}
 
 } // namespace

@@ -29,7 +29,10 @@ const std::string HELP =
 	"    --help - show this message and exit\n"
 	"    --version - show the version and exit\n"
 	"    -I DIR - look for .include files in DIR too, after the project root (repeatable)\n"
-	"    --MD FILE - also write the files that baserom.ips depends on to FILE, as a make rule\n\n";
+	"    --MD FILE - also write the files that baserom.ips depends on to FILE, as a make rule\n"
+	"    --report FILE - also write how much the build still takes from baserom.gba to FILE (- for stdout)\n"
+	"    --report-json FILE - also write that report to FILE as JSON (- for stdout)\n"
+	"    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n\n";
 const std::string NO_HUNKS =
 	"No baserom.gba hunks found!\n"
 	"If there are baserom.gba hunks in this project,\n"

@@ -293,3 +293,29 @@ std::vector<Span> readPatchRecords(const std::string& patch, bool& ok)
 		p += 5 + size;
 	}
 }
+
+std::string findOnPath(const std::string& name)
+{
+	const char* path = getenv("PATH");
+	std::string dirs = path ? path : "";
+	for (size_t start = 0; start <= dirs.size();) {
+		size_t end = dirs.find(':', start);
+		if (end == std::string::npos)
+			end = dirs.size();
+		std::string candidate = dirs.substr(start, end - start) + "/" + name;
+		if (end > start && access(candidate.c_str(), X_OK) == 0)
+			return candidate;
+		start = end + 1;
+	}
+	return "";
+}
+
+RunResult runReportCheck(const std::vector<std::string>& args)
+{
+	std::string python = findOnPath("python3");
+	if (python.empty())
+		return RunResult{1, "", "python3 is not installed"};
+	std::vector<std::string> all = {REPORT_CHECK};
+	all.insert(all.end(), args.begin(), args.end());
+	return run(python, all);
+}

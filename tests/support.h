@@ -87,6 +87,16 @@ std::string recordHeader(uint32_t offset, uint32_t size);
 // The records of a well-formed patch; an empty list with ok false otherwise.
 std::vector<Span> readPatchRecords(const std::string& patch, bool& ok);
 
+// The full path of `name` found along PATH, or "" where it is not installed.
+std::string findOnPath(const std::string& name);
+
+// Runs tests/report_check.py with `args` under python3; "" for python3 in
+// `out` when it is not installed.
+RunResult runReportCheck(const std::vector<std::string>& args);
+#define SKIP_WITHOUT_PYTHON()                                                                                     \
+	if (findOnPath("python3").empty())                                                                            \
+	GTEST_SKIP() << "python3 is not installed: the reports cannot be checked"
+
 extern const char* const ROMQUARRY;
 extern const char* const ROMSPLICE;
 

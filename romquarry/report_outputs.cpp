@@ -1,0 +1,34 @@
+#include "romquarry/report_outputs.h"
+
+#include <sys/stat.h>
+
+#include "romquarry/messages.h"
+
+// The writer of each kind of report.
+static bool (*const REPORT_WRITERS[REPORT_KINDS])(const ReportInput&, FILE*) = {
+	writeTextReport,
+	writeJsonReport,
+	writeRomMap,
+};
+
+uint64_t baseRomSize(FILE* baserom, RunOutputs& outputs)
+{
+	struct stat status;
+	if (fstat(fileno(baserom), &status) != 0)
+		failOutputs(outputs, "%s", MSG_BASEROM_READ);
+	return S_ISREG(status.st_mode) ? uint64_t(status.st_size) : 0;
+}
+
+void writeReports(const ReportInput& input, RunOutputs& outputs)
+{
+	if (outputs.reports.empty())
+		outputs.reports.resize(REPORT_KINDS);
+	for (int kind = 0; kind < REPORT_KINDS; kind++) {
+		const char* path = outputs.reportPaths[kind];
+		if (!path)
+			continue;
+		FILE* out = openRunOutput(outputs, outputs.reports[kind], outputs.reportOpen[kind], path);
+		if (!REPORT_WRITERS[kind](input, out))
+			failOutputs(outputs, MSG_WRITE_FILE, path);
+	}
+}

@@ -1,0 +1,19 @@
+// Writing the reports and the map that a run asks for, beside the patch.
+#ifndef ROMQUARRY_REPORT_OUTPUTS_H
+#define ROMQUARRY_REPORT_OUTPUTS_H
+
+#include <cstdio>
+
+#include "romquarry/outputs.h"
+#include "romquarry/report.h"
+
+// The size of the open base ROM; a failure to tell it gives up the outputs
+// and ends the run.
+uint64_t baseRomSize(FILE* baserom, RunOutputs& outputs);
+
+// Opens each output of outputs.reportPaths that is asked for and writes its
+// report of `input` into it; they are put in place by commitOutputs. Every
+// failure gives up the outputs and ends the run.
+void writeReports(const ReportInput& input, RunOutputs& outputs);
+
+#endif

@@ -1,10 +1,6 @@
 // romquarry in a project laid out like a real disassembly (the bundled
 // example: songs under sound/songs/ that include sound/MPlayDef.s, data that
-// includes other data, a Makefile rule), include directories, and the
-// dependency file, with make itself.
-#include <chrono>
-#include <ctime>
-#include <fcntl.h>
+// includes other data), include directories, and the dependency file.
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -13,52 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "example_project.h"
 #include "support.h"
 
 namespace {
 
 const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
 const std::string CREATED = "IPS file created at baserom.ips\n\n";
-const uint64_t MiB = 1 << 20;
-
-// What every file of the example that the patch depends on is called, in
-// the order romquarry first opens it.
-const std::vector<std::string> EXAMPLE_SOURCES = {
-	"data/event_scripts.s", "data/maps.s", "data/maps/headers.inc", "data/text.s",
-	"sound/songs/mus_title.s", "sound/MPlayDef.s", "sound/songs/se_select.s", "graphics/title_screen.s"};
-
-std::string exampleDependencies()
-{
-	std::string text = "baserom.ips: ld_script.txt baserom.gba";
-	for (const std::string& source : EXAMPLE_SOURCES)
-		text += " \\\n " + source;
-	text += "\n";
-	for (const std::string& source : EXAMPLE_SOURCES)
-		text += "\n" + source + ":\n";
-	return text;
-}
-
-struct Example {
-	Example() : rom(romBytes(16 * MiB))
-	{
-		std::filesystem::copy(EXAMPLE_PROJECT, dir.path, std::filesystem::copy_options::recursive);
-		writeFile(dir / "baserom.gba", rom);
-	}
-	std::string patch() const
-	{
-		return makePatch({{0x2C0000, 0x5F00},
-		                  {0x2C6000, 0x200},
-		                  {0x3A0000, 0x2000},
-		                  {0x500000, 0x1234},
-		                  {0x600000, 0xFFFF},
-		                  {0x60FFFF, 0xFFFF},
-		                  {0x61FFFE, 0x4202},
-		                  {0x700000, 0x400}},
-		                 rom);
-	}
-	ScratchDir dir;
-	std::string rom;
-};
 
 TEST(ExampleProject, SongsNeedTheSoundIncludeDirectory)
 {
@@ -222,72 +179,6 @@ TEST(DependencyFile, ReplacedAsThePatchIs)
 	ASSERT_EQ(s.run().status, 0);
 	EXPECT_EQ(readFile(s.dir / "elsewhere"), "keep");
 	EXPECT_FALSE(std::filesystem::is_symlink(s.dir / "out/deps.d"));
-}
-
-// --- make, with the rule of the example's Makefile ---
-
-bool haveMake()
-{
-	return access("/usr/bin/make", X_OK) == 0;
-}
-
-RunResult make(const Example& e, const std::vector<std::string>& extra = {})
-{
-	std::vector<std::string> args{"--no-print-directory", std::string("ROMQUARRY=") + ROMQUARRY};
-	args.insert(args.end(), extra.begin(), extra.end());
-	return run("/usr/bin/make", args, e.dir.path);
-}
-
-// Sets the times of `path`, or of everything below it, `ago` seconds back.
-void setTimes(const std::string& path, int ago)
-{
-	struct timespec times[2];
-	clock_gettime(CLOCK_REALTIME, &times[0]);
-	times[0].tv_sec -= ago;
-	times[1] = times[0];
-	ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-	if (std::filesystem::is_directory(path)) {
-		for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
-			ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
-	}
-}
-
-TEST(MakeRule, RebuildsExactlyWhenADependencyChanges)
-{
-	if (!haveMake())
-		GTEST_SKIP() << "make is not installed";
-	Example e;
-	RunResult r = make(e);
-	ASSERT_EQ(r.status, 0) << r.err;
-	EXPECT_NE(r.out.find(CREATED), std::string::npos);
-	EXPECT_TRUE(readFile(e.dir / "baserom.ips") == e.patch());
-	EXPECT_EQ(readFile(e.dir / "baserom.ips.d"), exampleDependencies());
-
-	// Up to date: make -q says so, and a second make runs nothing.
-	EXPECT_EQ(make(e, {"-q"}).status, 0);
-	r = make(e);
-	EXPECT_EQ(r.out.find("romquarry"), std::string::npos) << r.out;
-
-	// The build an hour ago, the sources before it; now a file that nothing
-	// depends on changes, and nothing is to be done.
-	setTimes(e.dir.path, 7200);
-	setTimes(e.dir / "baserom.ips", 3600);
-	writeFile(e.dir / "src/main.c", "int main(void) { return 0; }\n");
-	EXPECT_EQ(make(e, {"-q"}).status, 0);
-
-	// An include found only through -I sound is a dependency.
-	setTimes(e.dir / "sound/MPlayDef.s", 0);
-	EXPECT_EQ(make(e, {"-q"}).status, 1);
-	r = make(e);
-	EXPECT_NE(r.out.find(CREATED), std::string::npos) << r.out;
-	EXPECT_EQ(make(e, {"-q"}).status, 0);
-
-	// A deleted include does not stop make; the rebuild then reports it.
-	std::filesystem::remove(e.dir / "data/maps/headers.inc");
-	r = make(e);
-	EXPECT_EQ(r.status, 2);
-	EXPECT_NE(r.err.find("unable to open file \"data/maps/headers.inc\" for reading"), std::string::npos) << r.err;
-	EXPECT_EQ(r.err.find("No rule to make target"), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -23,7 +23,12 @@ TEST(ExampleProject, SongsNeedTheSoundIncludeDirectory)
 	RunResult r = run(ROMQUARRY, {}, e.dir.path);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.out, SPLASH);
-	EXPECT_EQ(r.err, "unable to open file \"MPlayDef.s\" for reading\n");
+	EXPECT_EQ(r.err, "unable to open file \"MPlayDef.s\" for reading\n"
+	                 "  No such file or directory\n"
+	                 "  included from sound/songs/mus_title.s:1\n"
+	                 "  named in ld_script.txt:31\n"
+	                 "  looked in: the project root\n"
+	                 "  hint: sound/MPlayDef.s is in the project: add -I sound\n");
 	EXPECT_FALSE(fileExists(e.dir / "baserom.ips"));
 
 	for (const auto& args : {std::vector<std::string>{"-I", "sound"}, std::vector<std::string>{"-Isound"},
@@ -56,7 +61,8 @@ TEST(IncludeDirectories, MessagesNameThePathAsOpened)
 	writeFile(dir / "inc/x.inc", "\n.incbin \"baserom.gba\", 0x10\n");
 	RunResult r = run(ROMQUARRY, {"-I", "inc"}, dir.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "inc/x.inc:2: malformed incbin\n");
+	EXPECT_EQ(r.err, "inc/x.inc:2: malformed incbin\n"
+	                 "  no size after the offset 0x10: expected .incbin \"baserom.gba\", OFFSET, SIZE\n");
 }
 
 TEST(IncludeDirectories, AbsolutePathIsOnlyTriedAsWritten)
@@ -69,7 +75,9 @@ TEST(IncludeDirectories, AbsolutePathIsOnlyTriedAsWritten)
 	writeFile(dir / ("inc/" + absolute), ".incbin \"baserom.gba\", 0x10, 1\n");
 	RunResult r = run(ROMQUARRY, {"-I", "inc"}, dir.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "unable to open file \"" + absolute + "\" for reading\n");
+	EXPECT_EQ(r.err, "unable to open file \"" + absolute + "\" for reading\n  No such file or directory\n"
+	                 "  included from data/t.s:1\n  named in ld_script.txt:1\n"
+	                 "  an absolute path is looked for only as written\n");
 }
 
 TEST(IncludeDirectories, LinkerScriptSourcesAreNotLookedForThere)
@@ -80,15 +88,18 @@ TEST(IncludeDirectories, LinkerScriptSourcesAreNotLookedForThere)
 	writeFile(dir / "inc/data/t.s", ".incbin \"baserom.gba\", 0x10, 1\n");
 	RunResult r = run(ROMQUARRY, {"-I", "inc"}, dir.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "unable to open file \"data/t.s\" for reading\n");
+	EXPECT_EQ(r.err, "unable to open file \"data/t.s\" for reading\n  No such file or directory\n"
+	                 "  named in ld_script.txt:1\n");
 }
 
 TEST(IncludeDirectories, MissingOperands)
 {
 	ScratchDir empty;
-	for (const auto& c : {std::pair<std::vector<std::string>, std::string>{{"-I"}, "missing directory after -I\n"},
-	                      {{"-I", "sound", "-I"}, "missing directory after -I\n"},
-	                      {{"--MD"}, "missing file after --MD\n"}}) {
+	const std::string noDir =
+		"missing directory after -I\n  -I needs the directory to look for .include files in: -I DIR or -IDIR\n";
+	for (const auto& c : {std::pair<std::vector<std::string>, std::string>{{"-I"}, noDir},
+	                      {{"-I", "sound", "-I"}, noDir},
+	                      {{"--MD"}, "missing file after --MD\n  --MD needs the file to write the make rule to: --MD FILE\n"}}) {
 		RunResult r = run(ROMQUARRY, c.first, empty.path);
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.out, SPLASH);
@@ -96,7 +107,8 @@ TEST(IncludeDirectories, MissingOperands)
 	}
 	// "-h" counts only first; other words are ignored.
 	RunResult r = run(ROMQUARRY, {"-I", "x", "-h", "word"}, empty.path);
-	EXPECT_EQ(r.err, "unable to open \"baserom.gba\" for reading\n");
+	EXPECT_EQ(r.err, "unable to open \"baserom.gba\" for reading\n  No such file or directory\n"
+	                 "  run romquarry in the project root, which holds baserom.gba and ld_script.txt\n");
 }
 
 // --- the dependency file ---
@@ -152,7 +164,9 @@ TEST(DependencyFile, FailedRunLeavesBothOutputsAsTheyWere)
 	writeFile(s.dir / "baserom.gba", romBytes(4));
 	RunResult r = s.run();
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "read\n");
+	EXPECT_EQ(r.err, "read\n  inc dir/a b.inc:1: the span of 0x4 bytes at 0x10 ends at 0x14\n"
+	                 "  baserom.gba has 0x4 bytes: is it the ROM that the project is built from?\n"
+	                 "  2 directives in all reach past its end\n");
 	writeFile(s.dir / "baserom.gba", romBytes(0x1000));
 	r = s.run({"--MD", "out"});
 	EXPECT_EQ(r.status, 1);

@@ -1,5 +1,6 @@
 #include "romquarry/dependencies.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "romquarry/messages.h"
@@ -26,6 +27,18 @@ bool escapeForMake(const std::string& path, std::string& escaped)
 	return true;
 }
 
+// A file whose name make cannot read back: the name, newlines shown as \n.
+[[noreturn]] static void failNewlineInName(RunOutputs& outputs, const std::string& path)
+{
+	abandonOutputs(outputs);
+	failureLine(MSG_NEWLINE_IN_NAME, outputs.depsPath);
+	std::string shown;
+	for (char c : path)
+		shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+	contextLine("the file \"%s\": rename it, since make cannot read such a name", shown.c_str());
+	endFailure();
+}
+
 void writeDependencies(const SourceList& sources, RunOutputs& outputs)
 {
 	FILE* out = openRunOutput(outputs, outputs.deps, outputs.depsOpen, outputs.depsPath);
@@ -34,7 +47,7 @@ void writeDependencies(const SourceList& sources, RunOutputs& outputs)
 	std::string phony, escaped;
 	for (size_t i = 0; i < sources.paths.size(); i++) {
 		if (!escapeForMake(sources.paths[i], escaped))
-			failOutputs(outputs, MSG_NEWLINE_IN_NAME, outputs.depsPath);
+			failNewlineInName(outputs, sources.paths[i]);
 		rule += i < FIXED_INPUTS ? " " : " \\\n ";
 		rule += escaped;
 		if (i >= FIXED_INPUTS)
@@ -43,5 +56,5 @@ void writeDependencies(const SourceList& sources, RunOutputs& outputs)
 	rule += "\n";
 	if (fwrite(rule.data(), 1, rule.size(), out) != rule.size() ||
 	    fwrite(phony.data(), 1, phony.size(), out) != phony.size())
-		failOutputs(outputs, MSG_WRITE_FILE, outputs.depsPath);
+		failOutputsBecause(outputs, errno, MSG_WRITE_FILE, outputs.depsPath);
 }

@@ -1,5 +1,6 @@
 #include "romquarry/linker_script.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -29,12 +30,14 @@ void scanLinkerScript(FILE* script, ScanState& scan)
 {
 	LineBuffer& buffer = scan.lines;
 	std::string sourcePath;
+	IncludeFrame scriptLine{SCRIPT_PATH, 0, nullptr};
 	for (;;) {
 		if (readLine(buffer, script) < 0) {
 			if (feof(script))
 				return;
-			failLineRead();
+			failLineRead(SCRIPT_PATH, scriptLine.line, errno);
 		}
+		scriptLine.line++;
 		char* line = buffer.text;
 		char* match = findSection(line);
 		if (!match)
@@ -52,6 +55,6 @@ void scanLinkerScript(FILE* script, ScanState& scan)
 		match[1] = 's';
 		match[2] = '\0';
 		sourcePath.assign(object, match + 2);
-		getIncbinsFromFile(scan, sourcePath.c_str());
+		getIncbinsFromFile(scan, sourcePath.c_str(), &scriptLine);
 	}
 }

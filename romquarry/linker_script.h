@@ -6,6 +6,9 @@
 
 #include "romquarry/source_scan.h"
 
+// The linker script, in the working directory.
+static const char SCRIPT_PATH[] = "ld_script.txt";
+
 // Reads `script` to its end. Every line that places an object's .rodata,
 // script_data or gfx_data has the object's assembly source (".o" turned
 // into ".s") scanned; archive members and src/ objects are passed over.

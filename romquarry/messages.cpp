@@ -1,13 +1,105 @@
 #include "romquarry/messages.h"
 
-#include "common/fail.h"
+#include <cstring>
 
-void failLineRead()
+#include "common/fail.h"
+#include "ips/ips.h"
+
+static const char DIRECTIVE_FORM[] = "expected .incbin \"baserom.gba\", OFFSET, SIZE";
+
+void failOpenFixedInput(const char* name, int error)
 {
-	fail("%s", MSG_LINE_READ);
+	failureLine(MSG_OPEN_INPUT, name);
+	contextReason(error);
+	contextLine("run romquarry in the project root, which holds baserom.gba and ld_script.txt");
+	endFailure();
 }
 
-void failOpenSource(const char* path)
+void failOption(const char* message, const char* needs)
 {
-	fail(MSG_OPEN_SOURCE, path);
+	failureLine("%s", message);
+	contextLine("%s", needs);
+	endFailure();
+}
+
+void failOpenSource(const char* path, int error, const IncludeFrame* namedIn)
+{
+	failureLine(MSG_OPEN_SOURCE, path);
+	contextReason(error);
+	contextIncludedFrom(namedIn);
+	endFailure();
+}
+
+void failOpenInclude(const std::string& path, const std::string& tried, int error, const IncludeFrame* from,
+                     const std::vector<std::string>& dirs)
+{
+	failureLine(MSG_OPEN_SOURCE, path.c_str());
+	contextIncludeReason(path, tried, error);
+	contextIncludedFrom(from);
+	contextIncludeSearched(path, dirs, error);
+	endFailure();
+}
+
+void failLineRead(const char* path, int32_t lines, int error)
+{
+	failureLine("%s", MSG_LINE_READ);
+	contextLine("reading %s after line %d: %s", path, int(lines), strerror(error));
+	endFailure();
+}
+
+void failMalformedInclude(const char* path, int32_t line, bool opening)
+{
+	failureLine(MSG_MALFORMED_INCLUDE, path, int(line));
+	contextLine("no %s quote: expected .include \"FILE\"", opening ? "opening" : "closing");
+	endFailure();
+}
+
+void failNestedTooDeeply(const char* path, int32_t line, int open)
+{
+	failureLine(MSG_NESTED_TOO_DEEPLY, path, int(line));
+	contextLine("%d sources are open at once: does a file include itself, directly or through others?", open);
+	endFailure();
+}
+
+void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero)
+{
+	failureLine(MSG_MALFORMED_INCBIN, path, int(line));
+	if (offset)
+		contextLine("no size after the offset 0x%llX: %s", (unsigned long long)*offset, DIRECTIVE_FORM);
+	else
+		contextLine("no offset: %s", DIRECTIVE_FORM);
+	if (zero)
+		contextLine("a number written as 0 counts as none");
+	endFailure();
+}
+
+void failOffsetLimit(const char* path, int32_t line, uint64_t offset)
+{
+	failureLine(MSG_OFFSET_LIMIT, path, int(line));
+	contextLine("the offset 0x%llX is above 0x%X, the last at which an IPS record can start",
+	            (unsigned long long)offset, unsigned(IPS_MAX_OFFSET));
+	endFailure();
+}
+
+void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size)
+{
+	failureLine(MSG_SIZE_LIMIT, path, int(line));
+	contextLine("0x%llX bytes from 0x%llX reach past 0x%llX, the end of the last IPS record",
+	            (unsigned long long)size, (unsigned long long)offset, (unsigned long long)IPS_MAX_END);
+	endFailure();
+}
+
+void failHunksAllocation()
+{
+	failureLine("%s", MSG_HUNKS_ALLOCATION);
+	contextOutOfMemory();
+	endFailure();
+}
+
+void failHunksGrowth(uint64_t count)
+{
+	failureLine("%s", MSG_HUNKS_GROWTH);
+	contextLine("%llu hunks are held so far", (unsigned long long)count);
+	contextOutOfMemory();
+	endFailure();
 }

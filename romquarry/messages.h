@@ -3,7 +3,12 @@
 #ifndef ROMQUARRY_MESSAGES_H
 #define ROMQUARRY_MESSAGES_H
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "common/version.h"
+#include "romquarry/include_context.h"
 
 // On standard output, each followed by an empty line.
 static const char SPLASH[] =
@@ -27,12 +32,18 @@ static const char NO_HUNKS[] =
 	"channel #tessel-help.\n";
 static const char CREATED[] = "IPS file created at baserom.ips\n";
 
-// Failures, on standard error.
+// Failures, on standard error: the first line of each message. The
+// functions below add the context lines behind it.
 static const char MSG_MISSING_INCLUDE_DIR[] = "missing directory after -I\n";
 static const char MSG_MISSING_DEPS_FILE[] = "missing file after --MD\n";
 static const char MSG_MISSING_REPORT_FILE[] = "missing file after --report\n";
 static const char MSG_MISSING_JSON_FILE[] = "missing file after --report-json\n";
 static const char MSG_MISSING_MAP_FILE[] = "missing file after --map\n";
+static const char NEEDS_INCLUDE_DIR[] = "-I needs the directory to look for .include files in: -I DIR or -IDIR";
+static const char NEEDS_DEPS_FILE[] = "--MD needs the file to write the make rule to: --MD FILE";
+static const char NEEDS_REPORT_FILE[] = "--report needs the file to write the report to: --report FILE, or - for standard output";
+static const char NEEDS_JSON_FILE[] = "--report-json needs the file to write the report to: --report-json FILE, or - for standard output";
+static const char NEEDS_MAP_FILE[] = "--map needs the file to draw the map to: --map FILE";
 static const char MSG_OPEN_INPUT[] = "unable to open \"%s\" for reading\n"; // baserom.gba, ld_script.txt
 static const char MSG_OPEN_SOURCE[] = "unable to open file \"%s\" for reading\n";
 static const char MSG_OPEN_OUTPUT[] = "unable to open file \"%s\" for writing\n";
@@ -55,8 +66,30 @@ static const char MSG_REPORT_FILE_INDEX[] = "internal error: a span names file %
 static const char MSG_REPORT_SPAN_COUNT[] = "internal error: %zu spans are too many for a report\n";
 static const char MSG_STDOUT[] = "unable to write standard output\n";
 
-// The failures met in more than one place.
-[[noreturn]] void failLineRead();
-[[noreturn]] void failOpenSource(const char* path);
+// A fixed input of the project root (baserom.gba, ld_script.txt) that
+// cannot be opened, for the system's reason `error`.
+[[noreturn]] void failOpenFixedInput(const char* name, int error);
+// A malformed command line: the message, and what the option needs.
+[[noreturn]] void failOption(const char* message, const char* needs);
+// A source that cannot be opened; `namedIn` is the linker script's line.
+[[noreturn]] void failOpenSource(const char* path, int error, const IncludeFrame* namedIn);
+// An .include of `path` that opened nowhere (see contextIncludeReason and
+// contextIncludeSearched); `from` is the line that includes it.
+[[noreturn]] void failOpenInclude(const std::string& path, const std::string& tried, int error,
+                                  const IncludeFrame* from, const std::vector<std::string>& dirs);
+// Reading `path` failed after `lines` lines.
+[[noreturn]] void failLineRead(const char* path, int32_t lines, int error);
+// An include line without its opening (`opening` true) or closing quote.
+[[noreturn]] void failMalformedInclude(const char* path, int32_t line, bool opening);
+// `open` sources were open at once.
+[[noreturn]] void failNestedTooDeeply(const char* path, int32_t line, int open);
+// A directive without its offset, or (with `offset`) without its size;
+// `zero` tells that a 0 was passed over as no number.
+[[noreturn]] void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero);
+[[noreturn]] void failOffsetLimit(const char* path, int32_t line, uint64_t offset);
+[[noreturn]] void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size);
+[[noreturn]] void failHunksAllocation();
+// The list could not grow past `count` hunks.
+[[noreturn]] void failHunksGrowth(uint64_t count);
 
 #endif

@@ -22,6 +22,7 @@ struct OptionRow {
 	OptionPlace place;
 	OptionValue value;
 	const char* missingValue; // the message when the value is missing
+	const char* needs;        // and the context line behind it
 	void (*apply)(Options& options, const char* value);
 	const char* help; // its line in the help text, or null for none
 };
@@ -67,18 +68,19 @@ static void setMapPath(Options& options, const char* path)
 }
 
 static const OptionRow OPTIONS[] = {
-	{"-h", FIRST_ONLY, NO_VALUE, nullptr, askForHelp, "    -h - show this message and exit\n"},
-	{"--help", FIRST_ONLY, NO_VALUE, nullptr, askForHelp, "    --help - show this message and exit\n"},
-	{"--version", FIRST_ONLY, NO_VALUE, nullptr, askForVersion, "    --version - show the version and exit\n"},
-	{"-I", ANYWHERE, NEXT_ARGUMENT_OR_JOINED, MSG_MISSING_INCLUDE_DIR, addIncludeDir,
+	{"-h", FIRST_ONLY, NO_VALUE, nullptr, nullptr, askForHelp, "    -h - show this message and exit\n"},
+	{"--help", FIRST_ONLY, NO_VALUE, nullptr, nullptr, askForHelp, "    --help - show this message and exit\n"},
+	{"--version", FIRST_ONLY, NO_VALUE, nullptr, nullptr, askForVersion,
+	 "    --version - show the version and exit\n"},
+	{"-I", ANYWHERE, NEXT_ARGUMENT_OR_JOINED, MSG_MISSING_INCLUDE_DIR, NEEDS_INCLUDE_DIR, addIncludeDir,
 	 "    -I DIR - look for .include files in DIR too, after the project root (repeatable)\n"},
-	{"--MD", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_DEPS_FILE, setDepsPath,
+	{"--MD", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_DEPS_FILE, NEEDS_DEPS_FILE, setDepsPath,
 	 "    --MD FILE - also write the files that baserom.ips depends on to FILE, as a make rule\n"},
-	{"--report", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_REPORT_FILE, setTextReportPath,
+	{"--report", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_REPORT_FILE, NEEDS_REPORT_FILE, setTextReportPath,
 	 "    --report FILE - also write how much the build still takes from baserom.gba to FILE (- for stdout)\n"},
-	{"--report-json", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_JSON_FILE, setJsonReportPath,
+	{"--report-json", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_JSON_FILE, NEEDS_JSON_FILE, setJsonReportPath,
 	 "    --report-json FILE - also write that report to FILE as JSON (- for stdout)\n"},
-	{"--map", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_MAP_FILE, setMapPath,
+	{"--map", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_MAP_FILE, NEEDS_MAP_FILE, setMapPath,
 	 "    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n"},
 };
 
@@ -103,7 +105,7 @@ static const OptionRow* findOption(const char* arg, const char*& joined)
 
 Options parseOptions(int argc, char** argv)
 {
-	Options options{ACTION_RUN, {}, nullptr, nullptr, {}};
+	Options options{ACTION_RUN, {}, nullptr, nullptr, {}, nullptr};
 	for (int i = 1; i < argc; i++) {
 		const char* value;
 		const OptionRow* row = findOption(argv[i], value);
@@ -112,6 +114,7 @@ Options parseOptions(int argc, char** argv)
 		if (row->value != NO_VALUE && !value) {
 			if (i + 1 == argc) {
 				options.error = row->missingValue;
+				options.errorContext = row->needs;
 				return options;
 			}
 			value = argv[++i];

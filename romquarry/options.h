@@ -23,6 +23,7 @@ struct Options {
 	// --report, --report-json and --map FILE, or null; "-" becomes
 	// STANDARD_OUTPUT_PATH.
 	const char* reportPaths[REPORT_KINDS];
+	const char* errorContext;             // and the context line behind it
 };
 
 // What "-" stands for as the file of a report.

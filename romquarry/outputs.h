@@ -37,8 +37,16 @@ struct RunOutputs {
 // every failure gives up the outputs and ends the run.
 FILE* openRunOutput(RunOutputs& outputs, OutputFile& out, bool& open, const char* path);
 
+// Gives up every output that is open.
+void abandonOutputs(RunOutputs& outputs);
+
 // Gives up every output that is open, then fails with the message.
 [[noreturn]] void failOutputs(RunOutputs& outputs, const char* format, ...) ROMTOOLS_PRINTF(2, 3);
+// The same with the system's reason, `error`, as a context line.
+[[noreturn]] void failOutputsBecause(RunOutputs& outputs, int error, const char* format, ...) ROMTOOLS_PRINTF(3, 4);
+
+// "write", for the patch, with the system's reason.
+[[noreturn]] void failPatchWrite(RunOutputs& outputs, int error);
 
 // Puts every open output in place, the reports first (in the reverse order
 // of opening, as every output opened after the patch), then the dependency

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include "ips/ips.h"
@@ -19,7 +20,14 @@ struct BaseRomWindow {
 	uint64_t length;
 };
 
-static bool fillWindow(BaseRomWindow& window, uint64_t offset, const char*& error)
+// Why the base ROM could not be read: MSG_BASEROM_SEEK with the system's
+// reason, or MSG_BASEROM_READ where the bytes were not there.
+struct ReadFailure {
+	const char* message;
+	int error;
+};
+
+static bool fillWindow(BaseRomWindow& window, uint64_t offset, ReadFailure& failure)
 {
 	window.start = offset;
 	window.length = 0;
@@ -29,7 +37,7 @@ static bool fillWindow(BaseRomWindow& window, uint64_t offset, const char*& erro
 		if (n < 0 && errno == EINTR)
 			continue;
 		if (n < 0 && errno == ESPIPE) {
-			error = MSG_BASEROM_SEEK;
+			failure = ReadFailure{MSG_BASEROM_SEEK, errno};
 			return false;
 		}
 		if (n <= 0)
@@ -39,16 +47,16 @@ static bool fillWindow(BaseRomWindow& window, uint64_t offset, const char*& erro
 	return true;
 }
 
-// The bytes of the hunk, or null with `error` set.
-static const unsigned char* hunkBytes(BaseRomWindow& window, const Hunk& hunk, const char*& error)
+// The bytes of the hunk, or null with `failure` set.
+static const unsigned char* hunkBytes(BaseRomWindow& window, const Hunk& hunk, ReadFailure& failure)
 {
 	uint64_t end = uint64_t{hunk.offset} + hunk.size;
 	if (hunk.offset < window.start || end > window.start + window.length) {
-		if (!fillWindow(window, hunk.offset, error))
+		if (!fillWindow(window, hunk.offset, failure))
 			return nullptr;
 	}
 	if (end > window.start + window.length) {
-		error = MSG_BASEROM_READ;
+		failure = ReadFailure{MSG_BASEROM_READ, 0};
 		return nullptr;
 	}
 	return window.bytes + (hunk.offset - window.start);
@@ -62,23 +70,41 @@ static void putBytes(RunOutputs& outputs, const void* bytes, size_t n)
 	FILE* stream = outputs.patch.stream;
 	for (size_t i = 0; i < n; i++) {
 		if (putc_unlocked(p[i], stream) == EOF)
-			failOutputs(outputs, "%s", MSG_WRITE);
+			failPatchWrite(outputs, errno);
 	}
 }
 
-void writeIpsPatch(const HunkList& list, FILE* baserom, RunOutputs& outputs)
+[[noreturn]] static void failRead(RunOutputs& outputs, const ReadFailure& failure, const SpanPastEnd& pastEnd,
+                                   FILE* baserom)
+{
+	abandonOutputs(outputs);
+	failureLine("%s", failure.message);
+	if (failure.error != 0)
+		contextLine("baserom.gba must be a file that can be read at any offset, not a pipe: %s",
+		            strerror(failure.error));
+	else
+		contextPastEnd(pastEnd, baserom);
+	endFailure();
+}
+
+void writeIpsPatch(const HunkList& list, FILE* baserom, const SpanPastEnd& pastEnd, RunOutputs& outputs)
 {
 	OutputStatus status = openOutput(outputs.patch, PATCH_PATH);
+	int error = errno;
 	if (status == OUTPUT_OPEN_FAILED)
 		failOutputs(outputs, MSG_OPEN_OUTPUT, PATCH_PATH);
 	outputs.patchOpen = true;
 	if (status == OUTPUT_WRITE_FAILED)
-		failOutputs(outputs, "%s", MSG_WRITE);
+		failPatchWrite(outputs, error);
 	FILE* out = outputs.patch.stream;
 
 	BaseRomWindow window{fileno(baserom), static_cast<unsigned char*>(malloc(READ_WINDOW_SIZE)), 0, 0};
-	if (!window.bytes)
-		failOutputs(outputs, "%s", MSG_WRITE_BUFFER);
+	if (!window.bytes) {
+		abandonOutputs(outputs);
+		failureLine("%s", MSG_WRITE_BUFFER);
+		contextOutOfMemory();
+		endFailure();
+	}
 
 	putBytes(outputs, IPS_HEADER, IPS_HEADER_SIZE);
 	for (uint64_t i = 0; i < list.count; i++) {
@@ -90,12 +116,12 @@ void writeIpsPatch(const HunkList& list, FILE* baserom, RunOutputs& outputs)
 		unsigned char header[IPS_RECORD_HEADER_SIZE];
 		encodeRecordHeader(hunk.offset, uint32_t(hunk.size), header);
 		putBytes(outputs, header, sizeof header);
-		const char* error = nullptr;
-		const unsigned char* data = hunkBytes(window, hunk, error);
+		ReadFailure failure{nullptr, 0};
+		const unsigned char* data = hunkBytes(window, hunk, failure);
 		if (!data)
-			failOutputs(outputs, "%s", error);
+			failRead(outputs, failure, pastEnd, baserom);
 		if (fwrite(data, 1, size_t(hunk.size), out) != hunk.size)
-			failOutputs(outputs, "%s", MSG_WRITE);
+			failPatchWrite(outputs, errno);
 	}
 	free(window.bytes);
 	putBytes(outputs, IPS_TRAILER, IPS_TRAILER_SIZE);

@@ -6,13 +6,15 @@
 
 #include "romquarry/hunks.h"
 #include "romquarry/outputs.h"
+#include "romquarry/past_end.h"
 
 // How much of baserom.gba is read at a time; every record fits.
 static const size_t READ_WINDOW_SIZE = 1 << 20;
 
 // Opens outputs.patch and writes one record per hunk, in list order, with
 // its bytes read from `baserom`; the patch is put in place by
-// commitOutputs. Every failure ends the run and gives up the outputs.
-void writeIpsPatch(const HunkList& list, FILE* baserom, RunOutputs& outputs);
+// commitOutputs. Every failure ends the run and gives up the outputs; a
+// hunk that cannot be read is told by what `pastEnd` noted.
+void writeIpsPatch(const HunkList& list, FILE* baserom, const SpanPastEnd& pastEnd, RunOutputs& outputs);
 
 #endif

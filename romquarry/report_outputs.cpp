@@ -1,5 +1,6 @@
 #include "romquarry/report_outputs.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 #include "romquarry/messages.h"
@@ -15,7 +16,7 @@ uint64_t baseRomSize(FILE* baserom, RunOutputs& outputs)
 {
 	struct stat status;
 	if (fstat(fileno(baserom), &status) != 0)
-		failOutputs(outputs, "%s", MSG_BASEROM_READ);
+		failOutputsBecause(outputs, errno, "%s", MSG_BASEROM_READ);
 	return S_ISREG(status.st_mode) ? uint64_t(status.st_size) : 0;
 }
 
@@ -29,6 +30,6 @@ void writeReports(const ReportInput& input, RunOutputs& outputs)
 			continue;
 		FILE* out = openRunOutput(outputs, outputs.reports[kind], outputs.reportOpen[kind], path);
 		if (!REPORT_WRITERS[kind](input, out))
-			failOutputs(outputs, MSG_WRITE_FILE, path);
+			failOutputsBecause(outputs, errno, MSG_WRITE_FILE, path);
 	}
 }

@@ -1,6 +1,7 @@
 // romquarry: copies the spans of baserom.gba that a disassembly project's
 // data sources .incbin into an IPS patch, baserom.ips.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
@@ -18,15 +19,14 @@
 #include "romquarry/report_outputs.h"
 #include "romquarry/scan_state.h"
 
-// The fixed inputs, in the working directory.
+// The base ROM, in the working directory, beside SCRIPT_PATH.
 static const char BASEROM_PATH[] = "baserom.gba";
-static const char SCRIPT_PATH[] = "ld_script.txt";
 
 static FILE* openFixedInput(const char* name, const char* mode)
 {
 	FILE* stream = openInput(name, mode);
 	if (!stream)
-		fail(MSG_OPEN_INPUT, name);
+		failOpenFixedInput(name, errno);
 	return stream;
 }
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
 	FILE* messages = writesStandardOutput(options) ? stderr : stdout;
 	say(SPLASH, messages);
 	if (options.error)
-		fail("%s", options.error);
+		failOption(options.error, options.errorContext);
 	if (options.action == ACTION_HELP) {
 		printHelp(messages);
 		fputc('\n', messages);
@@ -49,7 +49,8 @@ int main(int argc, char** argv)
 	FILE* script = openFixedInput(SCRIPT_PATH, "r");
 	ScanState scan;
 	if (!reserveHunks(scan))
-		fail("%s", MSG_HUNKS_ALLOCATION);
+		failHunksAllocation();
+	measureBaseRom(scan.pastEnd, baserom);
 	scan.includeDirs = options.includeDirs;
 	// Only a report needs each directive, with where it stands.
 	scan.keepSpans = reportsAsked(options);
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
 	std::copy(std::begin(options.reportPaths), std::end(options.reportPaths), outputs.reportPaths);
 	if (list.count > 0) {
 		mergeHunks(list);
-		writeIpsPatch(list, baserom, outputs);
+		writeIpsPatch(list, baserom, scan.pastEnd, outputs);
 	}
 	if (outputs.depsPath)
 		writeDependencies(scan.opened, outputs);

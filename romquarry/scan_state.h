@@ -11,6 +11,7 @@
 #include "romquarry/hunks.h"
 #include "romquarry/line_reader.h"
 #include "romquarry/report.h"
+#include "romquarry/past_end.h"
 #include "romquarry/sources.h"
 
 // One base-ROM directive as it was read: the span it names and where it
@@ -32,6 +33,9 @@ struct ScanState {
 	// order read; without it, it stays empty.
 	bool keepSpans = false;
 	std::vector<ScanSpan> spans;
+	// Which directive reaches past the end of the base ROM, once its size
+	// is taken (measureBaseRom).
+	SpanPastEnd pastEnd;
 };
 
 // Gives the hunk list its first storage, so that a run without memory ends

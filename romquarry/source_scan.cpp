@@ -1,10 +1,10 @@
 #include "romquarry/source_scan.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "common/fail.h"
 #include "common/open_input.h"
 #include "romquarry/messages.h"
 #include "romquarry/number.h"
@@ -14,26 +14,28 @@ static constexpr char INCLUDE_KEYWORD[] = ".include";
 static constexpr char INCBIN_KEYWORD[] = ".incbin";
 static const char BASEROM_ARGUMENT[] = "\"baserom.gba\",";
 
-// Where the line being read stands: the file as opened, its place in the
-// list of opened files, and the line's number.
+// Where the line being read stands: the file as opened (and what included
+// it) with the line's number, and the file's place in the list of opened
+// files.
 struct LinePlace {
-	const char* path;
+	IncludeFrame frame;
 	uint32_t file;
-	int32_t line;
 };
 
 // Reads the next non-zero number of a directive from `p` on, as strtoull
-// with base 0 reads it, and leaves `p` one character past it.
-static uint64_t scanNumber(const char*& p, const LinePlace& at)
+// with base 0 reads it, and leaves `p` one character past it; false at the
+// end of the text. `zero` is set when a 0 was passed over.
+static bool scanNumber(const char*& p, uint64_t& value, bool& zero)
 {
 	for (;;) {
 		if (*p == '\0')
-			fail(MSG_MALFORMED_INCBIN, at.path, at.line);
+			return false;
 		char* end;
-		unsigned long long value = readNumber(p, &end);
+		value = readNumber(p, &end);
 		p = *end == '\0' ? end : end + 1;
 		if (value != 0)
-			return value;
+			return true;
+		zero = true;
 	}
 }
 
@@ -65,25 +67,37 @@ static void scanIncbin(ScanState& scan, const char* keyword, const LinePlace& at
 	if (!argument)
 		return;
 	const char* p = argument + sizeof BASEROM_ARGUMENT - 1;
-	uint64_t offset = scanNumber(p, at);
-	uint64_t size = scanNumber(p, at);
+	const char* path = at.frame.path;
+	int32_t line = at.frame.line;
+	uint64_t offset, size;
+	bool zero = false;
+	if (!scanNumber(p, offset, zero))
+		failMalformedIncbin(path, line, nullptr, zero);
+	if (!scanNumber(p, size, zero))
+		failMalformedIncbin(path, line, &offset, zero);
 
-	SpanFault fault = addSpan(scan, offset, size, at.file, at.line);
+	SpanFault fault = addSpan(scan, offset, size, at.file, line);
 	if (fault == SPAN_OFFSET_TOO_LARGE)
-		fail(MSG_OFFSET_LIMIT, at.path, at.line);
+		failOffsetLimit(path, line, offset);
 	if (fault == SPAN_END_TOO_LARGE)
-		fail(MSG_SIZE_LIMIT, at.path, at.line);
+		failSizeLimit(path, line, offset, size);
 }
 
 // Opens an included file as the assembler finds it: as written, relative to
 // the working directory, then below each include directory in turn. An
-// absolute path is only tried as written. `opened` is the path that worked.
-static FILE* openInclude(const std::vector<std::string>& dirs, const std::string& path, std::string& opened)
+// absolute path is only tried as written. `opened` is the path that worked;
+// where none did, `error` is the reason, met at `opened`: the first failure
+// other than that the file does not exist, else the first.
+static FILE* openInclude(const std::vector<std::string>& dirs, const std::string& path, std::string& opened,
+                         int& error)
 {
 	opened = path;
 	FILE* file = openInput(path.c_str(), "r");
+	error = errno;
 	if (file || path.empty() || path[0] == '/')
 		return file;
+	bool missing = error == ENOENT || error == ENOTDIR;
+	std::string failed = path;
 	for (const std::string& dir : dirs) {
 		if (dir.empty())
 			continue;
@@ -91,16 +105,25 @@ static FILE* openInclude(const std::vector<std::string>& dirs, const std::string
 		file = openInput(opened.c_str(), "r");
 		if (file)
 			return file;
+		if (missing && errno != ENOENT && errno != ENOTDIR) {
+			missing = false;
+			error = errno;
+			failed = opened;
+		}
 	}
+	opened = failed;
 	return nullptr;
 }
 
-static void scanOpenFile(ScanState& scan, FILE* file, const char* path, int depth)
+// `including` is the line that included the file, or for a top-level
+// source the linker script's line that named it.
+static void scanOpenFile(ScanState& scan, FILE* file, const char* path, const IncludeFrame* including, int depth)
 {
-	LinePlace at{path, noteSource(scan.opened, path), 0};
+	LinePlace at{{path, 0, including}, noteSource(scan.opened, path)};
+	int32_t& line = at.frame.line;
 	std::string includePath, openedPath;
 	while (readLine(scan.lines, file) >= 0) {
-		at.line++;
+		line++;
 		const char *include, *incbin;
 		findKeywords(scan.lines.text, include, incbin);
 		if (!include) {
@@ -111,26 +134,27 @@ static void scanOpenFile(ScanState& scan, FILE* file, const char* path, int dept
 		const char* open = strchr(include, '"');
 		const char* close = open ? strchr(open + 1, '"') : nullptr;
 		if (!close)
-			fail(MSG_MALFORMED_INCLUDE, path, at.line);
+			failMalformedInclude(path, line, !open);
 		if (depth >= INCLUDE_MAX_OPEN)
-			fail(MSG_NESTED_TOO_DEEPLY, path, at.line);
+			failNestedTooDeeply(path, line, INCLUDE_MAX_OPEN);
 		// The line is gone once the included file is read: copy the path out.
 		includePath.assign(open + 1, close);
-		FILE* included = openInclude(scan.includeDirs, includePath, openedPath);
+		int error;
+		FILE* included = openInclude(scan.includeDirs, includePath, openedPath, error);
 		if (!included)
-			failOpenSource(includePath.c_str());
-		scanOpenFile(scan, included, openedPath.c_str(), depth + 1);
+			failOpenInclude(includePath, openedPath, error, &at.frame, scan.includeDirs);
+		scanOpenFile(scan, included, openedPath.c_str(), &at.frame, depth + 1);
 	}
 	if (!feof(file))
-		failLineRead();
+		failLineRead(path, line, errno);
 	fclose(file);
 }
 
-void getIncbinsFromFile(ScanState& scan, const char* path)
+void getIncbinsFromFile(ScanState& scan, const char* path, const IncludeFrame* namedIn)
 {
 	FILE* file = openInput(path, "r");
 	if (!file)
-		failOpenSource(path);
+		failOpenSource(path, errno, namedIn);
 	scan.source = noteSource(scan.opened, path);
-	scanOpenFile(scan, file, path, 1);
+	scanOpenFile(scan, file, path, namedIn, 1);
 }

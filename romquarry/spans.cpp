@@ -1,6 +1,5 @@
 #include "romquarry/spans.h"
 
-#include "common/fail.h"
 #include "ips/ips.h"
 #include "romquarry/messages.h"
 
@@ -12,7 +11,7 @@ static void appendPieces(HunkList& list, uint64_t start, uint64_t size)
 	while (rest > 0) {
 		uint64_t piece = ipsFirstRecord(s, rest);
 		if (!appendHunk(list, Hunk{uint32_t(s), piece}))
-			fail("%s", MSG_HUNKS_GROWTH);
+			failHunksGrowth(list.count);
 		rest -= piece;
 		s += piece;
 	}
@@ -32,6 +31,7 @@ SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file
 		return SPAN_END_TOO_LARGE;
 	if (scan.keepSpans)
 		scan.spans.push_back(ScanSpan{offset, size, file, line, scan.source});
+	checkSpanEnd(scan.pastEnd, scan.opened, file, line, offset, size);
 	appendPieces(scan.hunks, start, size + extra);
 	return SPAN_ADDED;
 }

@@ -15,7 +15,8 @@ enum SpanFault {
 
 // Tests the span `size` bytes at `offset` and, where it fits, appends it to
 // the hunk list in record-sized pieces (and to the spans, when they are
-// kept, as written, with `file` and `line`). A span that starts at
+// kept, as written, with `file` and `line`), noting it when it reaches
+// past the end of the base ROM. A span that starts at
 // IPS_EOF_OFFSET takes in the byte in front. Ends the run when the list
 // cannot grow.
 SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line);

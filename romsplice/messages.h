@@ -3,6 +3,9 @@
 #ifndef ROMSPLICE_MESSAGES_H
 #define ROMSPLICE_MESSAGES_H
 
+#include <cstddef>
+#include <cstdint>
+
 #include "common/version.h"
 
 // The arguments, as the help and the usage message show them.
@@ -24,7 +27,7 @@ static const char HELP[] =
 	"    --help - show this message and exit\n"
 	"    --version - show the version and exit\n";
 
-// Failures, on standard error.
+// Failures, on standard error: the first line of each message.
 static const char MSG_USAGE[] = "usage: %s " ROMSPLICE_ARGUMENTS; // the program as invoked
 static const char MSG_OPEN_INPUT[] = "failed to open file \"%s\" for reading\n";
 static const char MSG_PATCH_ALLOCATION[] = "failed to allocate patch buffer\n";
@@ -38,10 +41,40 @@ static const char MSG_OPEN_OUTPUT[] = "failed to open file \"%s\" for writing\n"
 static const char MSG_WRITE_OUTPUT[] = "failed to write file \"%s\"\n";
 static const char MSG_STDOUT[] = "failed to write standard output\n";
 
-// The failures met in more than one place.
-[[noreturn]] void failUsage(const char* program);
-[[noreturn]] void failPastEnd();
-[[noreturn]] void failReadSegment();
+// Each failure with the context lines behind its first line.
+
+// A command line of `given` arguments that is not ROM PATCH OUT.
+[[noreturn]] void failUsage(const char* program, int given);
+// An input that cannot be opened, for the system's reason `error`.
+[[noreturn]] void failOpenInput(const char* path, int error);
 [[noreturn]] void failPatchAllocation();
+[[noreturn]] void failImageAllocation();
+// The ROM's length cannot be found (a pipe), for the system's reason.
+[[noreturn]] void failRomLength(int error);
+// The ROM gave fewer bytes than its length.
+[[noreturn]] void failRomShrank();
+// OUT cannot be written, for the system's reason.
+[[noreturn]] void failWriteOutput(const char* path, int error);
+// A patch of `size` bytes, too short for its header.
+[[noreturn]] void failReadMagic(uint64_t size);
+// A patch whose first bytes, `header`, are not the header.
+[[noreturn]] void failMalformedPatch(const unsigned char* header, size_t size);
+
+// A record as far as it was read, for the messages about it.
+struct RecordRead {
+	uint64_t number; // counted from 1, in file order
+	uint64_t dataAt;  // where its data (or a run's length and value) begin in the patch
+	uint64_t dataEnd; // and end
+	uint32_t offset;
+	uint32_t length;
+	bool run;
+	bool lengthKnown; // false for a run whose length was cut off
+};
+
+// A record that reaches past the end of an image of `imageSize` bytes, or
+// whose data are cut off; `patchSize` is how long the patch is, once read
+// as far as the record needs.
+[[noreturn]] void failPastEnd(const RecordRead& record, uint64_t imageSize, uint64_t patchSize);
+[[noreturn]] void failReadSegment(const RecordRead& record, uint64_t imageSize, uint64_t patchSize);
 
 #endif

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/fail.h"
 #include "ips/ips.h"
 #include "romsplice/large_memory.h"
 #include "romsplice/messages.h"
@@ -59,34 +58,47 @@ void readPatchHeader(PatchBuffer& patch, FILE* stream)
 	if (!patch.bytes)
 		failPatchAllocation();
 	if (!have(patch, IPS_HEADER_SIZE))
-		fail("%s", MSG_READ_MAGIC);
+		failReadMagic(patch.size);
 	if (memcmp(patch.bytes, IPS_HEADER, IPS_HEADER_SIZE) != 0)
-		fail("%s", MSG_MALFORMED_PATCH);
+		failMalformedPatch(patch.bytes, IPS_HEADER_SIZE);
+}
+
+// The patch's length, once read as far as `record` reaches, for a message
+// about it.
+static uint64_t sizeFor(PatchBuffer& patch, const RecordRead& record)
+{
+	have(patch, record.dataEnd);
+	return patch.size;
 }
 
 void checkPatchRecords(PatchBuffer& patch, uint64_t imageSize)
 {
 	uint64_t at = IPS_HEADER_SIZE;
-	for (;;) {
+	for (uint64_t number = 1;; number++) {
 		uint32_t offset = decodeRecordOffset(byteAt(patch, at), byteAt(patch, at + 1), byteAt(patch, at + 2));
 		at += 3;
 		if (offset == IPS_EOF_OFFSET)
 			break;
 		uint32_t length = decodeRecordSize(byteAt(patch, at), byteAt(patch, at + 1));
 		at += 2;
+		RecordRead record{number, at, at + length, offset, length, false, true};
 		if (length == 0) {
-			if (!have(patch, at + RUN_FIELDS_SIZE))
-				failReadSegment();
-			length = decodeRecordSize(patch.bytes[at], patch.bytes[at + 1]);
+			record.run = true;
+			record.dataEnd = at + RUN_FIELDS_SIZE;
+			if (!have(patch, at + RUN_FIELDS_SIZE)) {
+				record.lengthKnown = false;
+				failReadSegment(record, imageSize, sizeFor(patch, record));
+			}
+			length = record.length = decodeRecordSize(patch.bytes[at], patch.bytes[at + 1]);
 			at += RUN_FIELDS_SIZE;
 			if (uint64_t{offset} + length > imageSize)
-				failPastEnd();
+				failPastEnd(record, imageSize, sizeFor(patch, record));
 			continue;
 		}
 		if (uint64_t{offset} + length > imageSize)
-			failPastEnd();
+			failPastEnd(record, imageSize, sizeFor(patch, record));
 		if (!have(patch, at + length))
-			failReadSegment();
+			failReadSegment(record, imageSize, sizeFor(patch, record));
 		at += length;
 	}
 	patch.end = at;

@@ -20,7 +20,7 @@ uint64_t romLength(FILE* rom)
 		return uint64_t(st.st_size);
 	off_t end = lseek(fd, 0, SEEK_END);
 	if (end < 0)
-		fail("%s", MSG_READ_ROM);
+		failRomLength(errno);
 	return uint64_t(end);
 }
 
@@ -31,6 +31,19 @@ static void failOutput(OutputFile& out, const char* format, ...)
 	va_list args;
 	va_start(args, format);
 	failWith(format, args);
+}
+
+// Gives up OUT, then fails with MSG_WRITE_OUTPUT and the system's reason.
+[[noreturn]] static void failWriteOutput(OutputFile& out, const char* path, int error)
+{
+	abandonOutput(out);
+	failWriteOutput(path, error);
+}
+
+[[noreturn]] static void failRomShrank(OutputFile& out)
+{
+	abandonOutput(out);
+	failRomShrank();
 }
 
 // Reads `size` bytes from the start of `fd`; false when fewer come.
@@ -52,10 +65,12 @@ static bool readAll(int fd, unsigned char* bytes, uint64_t size)
 static bool writeFromMemory(int rom, uint64_t size, const PatchBuffer& patch, OutputFile& out)
 {
 	unsigned char* image = allocateLarge(size);
-	if (!image)
-		failOutput(out, "%s", MSG_IMAGE_ALLOCATION);
+	if (!image) {
+		abandonOutput(out);
+		failImageAllocation();
+	}
 	if (!readAll(rom, image, size))
-		failOutput(out, "%s", MSG_READ_ROM);
+		failRomShrank(out);
 	applyIpsPatch(image, patch);
 	bool ok = fwrite(image, 1, size_t(size), out.stream) == size;
 	free(image);
@@ -66,10 +81,11 @@ void writePatchedImage(FILE* rom, uint64_t size, const PatchBuffer& patch, const
 {
 	OutputFile out;
 	OutputStatus status = openOutput(out, path);
+	int error = errno;
 	if (status == OUTPUT_OPEN_FAILED)
 		failOutput(out, MSG_OPEN_OUTPUT, path);
 	if (status == OUTPUT_WRITE_FAILED)
-		failOutput(out, MSG_WRITE_OUTPUT, path);
+		failWriteOutput(out, path, error);
 
 	CopyResult copied = COPY_UNSUPPORTED;
 	if (out.kind == OUTPUT_REPLACED && size > 0)
@@ -78,11 +94,11 @@ void writePatchedImage(FILE* rom, uint64_t size, const PatchBuffer& patch, const
 	if (copied == COPY_DONE)
 		ok = applyIpsPatchToFile(fileno(out.stream), patch);
 	else if (copied == COPY_SHORT)
-		failOutput(out, "%s", MSG_READ_ROM);
+		failRomShrank(out);
 	else if (copied == COPY_FAILED)
 		ok = false;
 	else
 		ok = writeFromMemory(fileno(rom), size, patch, out);
 	if (!ok || !commitOutput(out))
-		failOutput(out, MSG_WRITE_OUTPUT, path);
+		failWriteOutput(out, path, errno);
 }

@@ -1,4 +1,5 @@
 // romsplice: applies an IPS patch to a ROM image and writes the result.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +15,7 @@ static FILE* openForReading(const char* path)
 {
 	FILE* stream = openInput(path, "rb");
 	if (!stream)
-		fail(MSG_OPEN_INPUT, path);
+		failOpenInput(path, errno);
 	return stream;
 }
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
 	FILE* messages = imageOnStdout ? stderr : stdout;
 	say(SPLASH, messages);
 	if (argc < 2)
-		failUsage(program);
+		failUsage(program, 0);
 	if (isOption(argv[1], "-h", "--help")) {
 		say(HELP, messages);
 		return finishStandardOutput(MSG_STDOUT);
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
 	if (isOption(argv[1], nullptr, "--version"))
 		return finishStandardOutput(MSG_STDOUT);
 	if (argc != 4)
-		failUsage(program);
+		failUsage(program, argc - 1);
 	const char* romPath = argv[1];
 	const char* patchPath = argv[2];
 	const char* outPath = argv[3];

@@ -34,7 +34,8 @@ TEST(Hostile, InputDirectoriesCannotBeOpened)
 		std::filesystem::create_directory(p.dir / name);
 		RunResult r = run(ROMQUARRY, {}, p.dir.path);
 		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.err, std::string("unable to open \"") + name + "\" for reading\n");
+		EXPECT_EQ(r.err, std::string("unable to open \"") + name + "\" for reading\n  Is a directory\n"
+		                 "  run romquarry in the project root, which holds baserom.gba and ld_script.txt\n");
 		EXPECT_EQ(readFile(p.dir / "baserom.ips"), "old patch");
 	}
 	ScratchDir dir;
@@ -44,7 +45,7 @@ TEST(Hostile, InputDirectoriesCannotBeOpened)
 	for (const auto& args : {std::vector<std::string>{"d", "p.ips", "out"}, std::vector<std::string>{"rom.gba", "d", "out"}}) {
 		RunResult r = run(ROMSPLICE, args, dir.path);
 		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.err, "failed to open file \"d\" for reading\n");
+		EXPECT_EQ(r.err, "failed to open file \"d\" for reading\n  Is a directory\n");
 	}
 	EXPECT_FALSE(fileExists(dir / "out"));
 }
@@ -56,7 +57,7 @@ TEST(Hostile, BaseRomThroughAPipeCannotBePositioned)
 	ASSERT_EQ(symlink("/dev/stdin", (p.dir / "baserom.gba").c_str()), 0);
 	RunResult r = runWithInput(ROMQUARRY, {}, p.dir.path, romBytes(0x1000));
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "seek\n");
+	EXPECT_EQ(r.err, "seek\n  baserom.gba must be a file that can be read at any offset, not a pipe: Illegal seek\n");
 	EXPECT_EQ(listDir(p.dir.path), (std::vector<std::string>{"baserom.gba", "baserom.ips", "data", "ld_script.txt"}));
 	EXPECT_EQ(readFile(p.dir / "baserom.ips"), "old patch");
 }
@@ -83,7 +84,8 @@ TEST(Hostile, EveryTruncationOfAPatchFailsWithoutTouchingOut)
 		writeFile(dir / "p.ips", patch.substr(0, n));
 		RunResult r = run(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir.path);
 		EXPECT_EQ(r.status, 1) << n;
-		EXPECT_EQ(SPLICE_FAILURES.count(r.err), 1u) << n << ": " << r.err;
+		EXPECT_EQ(SPLICE_FAILURES.count(firstLine(r.err)), 1u) << n << ": " << r.err;
+		EXPECT_TRUE(restIsContext(r.err)) << n << ": " << r.err;
 		EXPECT_EQ(readFile(dir / "out.gba"), "old image") << n;
 	}
 	writeFile(dir / "p.ips", patch);
@@ -106,15 +108,20 @@ TEST(Hostile, GarbagePatchesNeverCrash)
 		RunResult r = run(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir.path);
 		ASSERT_TRUE(r.status == 0 || r.status == 1) << "status " << r.status;
 		if (r.status == 1) {
-			EXPECT_EQ(SPLICE_FAILURES.count(r.err), 1u) << r.err;
+			EXPECT_EQ(SPLICE_FAILURES.count(firstLine(r.err)), 1u) << r.err;
+			EXPECT_TRUE(restIsContext(r.err)) << r.err;
 			EXPECT_EQ(readFile(dir / "out.gba"), "old image");
 		}
 	}
 }
 
-// A message romquarry defines: a fixed text, or a source location and a fixed text.
-bool isCreatorMessage(const std::string& err)
+// A message romquarry defines: a fixed text, or a source location and a fixed
+// text, then context lines.
+bool isCreatorMessage(const std::string& message)
 {
+	if (!restIsContext(message))
+		return false;
+	std::string err = firstLine(message);
 	static const std::set<std::string> fixed = {"getline\n", "read\n", "seek\n", "write\n"};
 	static const std::vector<std::string> located = {": malformed include\n", ": malformed incbin\n",
 	                                                 ": offset exceeds encodable limit\n",

@@ -160,8 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest,
 
 // Cuts `input` down to `keep` bytes at random moments of the job's runs,
 // then puts it back. A run that meets the cut fails with `message` (or, if
-// it looked at the input's length after the cut, with `early`) and leaves
-// the old output; one that does not is complete. At least `trials` runs,
+// it looked at the input's length after the cut, with `early`) as its first
+// line, followed by context lines, and leaves the old output; one that does
+// not is complete. At least `trials` runs,
 // and more (up to ten times as many) until three have met the cut midway.
 void shrinkRepeatedly(const Job& job, const ScratchDir& dir, const std::string& input, uint64_t keep,
                       const std::string& message, const std::string& early, int trials, bool mustLand = true)
@@ -183,9 +184,11 @@ void shrinkRepeatedly(const Job& job, const ScratchDir& dir, const std::string& 
 		std::string now = readFile(dir / job.output);
 		ASSERT_TRUE(r.status == 0 || r.status == 1) << "trial " << i << ": status " << r.status;
 		if (r.status == 1) {
-			EXPECT_TRUE(r.err == message || r.err == early) << r.err;
+			std::string first = firstLine(r.err);
+			EXPECT_TRUE(first == message || first == early) << r.err;
+			EXPECT_TRUE(restIsContext(r.err)) << r.err;
 			EXPECT_TRUE(now == job.before);
-			failed += r.err == message;
+			failed += first == message;
 		} else {
 			EXPECT_TRUE(now == job.after) << "trial " << i;
 		}
@@ -252,7 +255,7 @@ TEST(ShrinkingInput, RomCutAfterItWasMeasured)
 	RunResult r = runPausedAtFifo(job, dir, "p.ips", patch.substr(0, patch.size() - 3), "EOF",
 	                              [&] { EXPECT_EQ(truncate((dir / "rom.gba").c_str(), 8 << 20), 0); });
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "read ROM\n");
+	EXPECT_EQ(r.err, "read ROM\n  the ROM has fewer bytes than when romsplice began: did another program shorten it?\n");
 	EXPECT_TRUE(readFile(dir / job.output) == job.before);
 	EXPECT_EQ(listDir(dir.path), (std::vector<std::string>{"out.gba", "p.ips", "rom.gba"}));
 }
@@ -268,7 +271,7 @@ TEST(ShrinkingInput, BaseRomCutDuringTheScan)
 	RunResult r = runPausedAtFifo(job, dir, "data/s39.s", "@ held here\n", "",
 	                              [&] { EXPECT_EQ(truncate((dir / "baserom.gba").c_str(), 1 << 20), 0); });
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "read\n");
+	EXPECT_EQ(r.err, "read\n  baserom.gba has 0x100000 bytes now, 0x1000000 when romquarry began: it shrank while it was read\n");
 	EXPECT_EQ(readFile(dir / job.output), job.before);
 	EXPECT_EQ(listDir(dir.path), files);
 }

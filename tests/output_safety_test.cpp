@@ -235,11 +235,11 @@ TEST(OutputSafety, FullStandardOutputIsAFailure)
 	Tree t;
 	RunResult r = runWithStdout(ROMQUARRY, {}, t.project(""), STDOUT_FULL);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "unable to write standard output\n");
+	EXPECT_EQ(r.err, "unable to write standard output\n  No space left on device\n");
 	EXPECT_EQ(readFile(t.project("baserom.ips")), t.patch()) << "the patch is complete and stays";
 	r = runWithStdout(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, t.project(""), STDOUT_FULL);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "failed to write standard output\n");
+	EXPECT_EQ(r.err, "failed to write standard output\n  No space left on device\n");
 	EXPECT_TRUE(readFile(t.project("out.gba")) == t.patched);
 	for (const auto& args : {std::vector<std::string>{"-h"}, std::vector<std::string>{"--version"}}) {
 		EXPECT_EQ(runWithStdout(ROMQUARRY, args, t.project(""), STDOUT_FULL).status, 1);
@@ -252,10 +252,11 @@ TEST(OutputSafety, BannerComesBeforeTheErrorInOnePipe)
 	ScratchDir empty;
 	RunResult r = runWithStdout(ROMQUARRY, {}, empty.path, STDOUT_PIPE_WITH_STDERR);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.out, QUARRY_SPLASH + "unable to open \"baserom.gba\" for reading\n");
+	EXPECT_EQ(r.out, QUARRY_SPLASH + "unable to open \"baserom.gba\" for reading\n  No such file or directory\n"
+	                                 "  run romquarry in the project root, which holds baserom.gba and ld_script.txt\n");
 	r = runWithStdout(ROMSPLICE, {"a", "b", "c"}, empty.path, STDOUT_PIPE_WITH_STDERR);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.out, SPLICE_SPLASH + "failed to open file \"a\" for reading\n");
+	EXPECT_EQ(r.out, SPLICE_SPLASH + "failed to open file \"a\" for reading\n  No such file or directory\n");
 }
 
 } // namespace

@@ -1,10 +1,6 @@
 // romquarry in a project laid out like a real disassembly (the bundled
 // example: songs under sound/songs/ that include sound/MPlayDef.s, data that
-// includes other data, a Makefile rule), include directories, and the
-// dependency file, with make itself.
-#include <chrono>
-#include <ctime>
-#include <fcntl.h>
+// includes other data), include directories, and the dependency file.
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -13,52 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "example_project.h"
 #include "support.h"
 
 namespace {
 
 const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
 const std::string CREATED = "IPS file created at baserom.ips\n\n";
-const uint64_t MiB = 1 << 20;
-
-// What every file of the example that the patch depends on is called, in
-// the order romquarry first opens it.
-const std::vector<std::string> EXAMPLE_SOURCES = {
-	"data/event_scripts.s", "data/maps.s", "data/maps/headers.inc", "data/text.s",
-	"sound/songs/mus_title.s", "sound/MPlayDef.s", "sound/songs/se_select.s", "graphics/title_screen.s"};
-
-std::string exampleDependencies()
-{
-	std::string text = "baserom.ips: ld_script.txt baserom.gba";
-	for (const std::string& source : EXAMPLE_SOURCES)
-		text += " \\\n " + source;
-	text += "\n";
-	for (const std::string& source : EXAMPLE_SOURCES)
-		text += "\n" + source + ":\n";
-	return text;
-}
-
-struct Example {
-	Example() : rom(romBytes(16 * MiB))
-	{
-		std::filesystem::copy(EXAMPLE_PROJECT, dir.path, std::filesystem::copy_options::recursive);
-		writeFile(dir / "baserom.gba", rom);
-	}
-	std::string patch() const
-	{
-		return makePatch({{0x2C0000, 0x5F00},
-		                  {0x2C6000, 0x200},
-		                  {0x3A0000, 0x2000},
-		                  {0x500000, 0x1234},
-		                  {0x600000, 0xFFFF},
-		                  {0x60FFFF, 0xFFFF},
-		                  {0x61FFFE, 0x4202},
-		                  {0x700000, 0x400}},
-		                 rom);
-	}
-	ScratchDir dir;
-	std::string rom;
-};
 
 TEST(ExampleProject, SongsNeedTheSoundIncludeDirectory)
 {
@@ -66,7 +23,12 @@ TEST(ExampleProject, SongsNeedTheSoundIncludeDirectory)
 	RunResult r = run(ROMQUARRY, {}, e.dir.path);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.out, SPLASH);
-	EXPECT_EQ(r.err, "unable to open file \"MPlayDef.s\" for reading\n");
+	EXPECT_EQ(r.err, "unable to open file \"MPlayDef.s\" for reading\n"
+	                 "  No such file or directory\n"
+	                 "  included from sound/songs/mus_title.s:1\n"
+	                 "  named in ld_script.txt:31\n"
+	                 "  looked in: the project root\n"
+	                 "  hint: sound/MPlayDef.s is in the project: add -I sound\n");
 	EXPECT_FALSE(fileExists(e.dir / "baserom.ips"));
 
 	for (const auto& args : {std::vector<std::string>{"-I", "sound"}, std::vector<std::string>{"-Isound"},
@@ -99,7 +61,8 @@ TEST(IncludeDirectories, MessagesNameThePathAsOpened)
 	writeFile(dir / "inc/x.inc", "\n.incbin \"baserom.gba\", 0x10\n");
 	RunResult r = run(ROMQUARRY, {"-I", "inc"}, dir.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "inc/x.inc:2: malformed incbin\n");
+	EXPECT_EQ(r.err, "inc/x.inc:2: malformed incbin\n"
+	                 "  no size after the offset 0x10: expected .incbin \"baserom.gba\", OFFSET, SIZE\n");
 }
 
 TEST(IncludeDirectories, AbsolutePathIsOnlyTriedAsWritten)
@@ -112,7 +75,9 @@ TEST(IncludeDirectories, AbsolutePathIsOnlyTriedAsWritten)
 	writeFile(dir / ("inc/" + absolute), ".incbin \"baserom.gba\", 0x10, 1\n");
 	RunResult r = run(ROMQUARRY, {"-I", "inc"}, dir.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "unable to open file \"" + absolute + "\" for reading\n");
+	EXPECT_EQ(r.err, "unable to open file \"" + absolute + "\" for reading\n  No such file or directory\n"
+	                 "  included from data/t.s:1\n  named in ld_script.txt:1\n"
+	                 "  an absolute path is looked for only as written\n");
 }
 
 TEST(IncludeDirectories, LinkerScriptSourcesAreNotLookedForThere)
@@ -123,15 +88,18 @@ TEST(IncludeDirectories, LinkerScriptSourcesAreNotLookedForThere)
 	writeFile(dir / "inc/data/t.s", ".incbin \"baserom.gba\", 0x10, 1\n");
 	RunResult r = run(ROMQUARRY, {"-I", "inc"}, dir.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "unable to open file \"data/t.s\" for reading\n");
+	EXPECT_EQ(r.err, "unable to open file \"data/t.s\" for reading\n  No such file or directory\n"
+	                 "  named in ld_script.txt:1\n");
 }
 
 TEST(IncludeDirectories, MissingOperands)
 {
 	ScratchDir empty;
-	for (const auto& c : {std::pair<std::vector<std::string>, std::string>{{"-I"}, "missing directory after -I\n"},
-	                      {{"-I", "sound", "-I"}, "missing directory after -I\n"},
-	                      {{"--MD"}, "missing file after --MD\n"}}) {
+	const std::string noDir =
+		"missing directory after -I\n  -I needs the directory to look for .include files in: -I DIR or -IDIR\n";
+	for (const auto& c : {std::pair<std::vector<std::string>, std::string>{{"-I"}, noDir},
+	                      {{"-I", "sound", "-I"}, noDir},
+	                      {{"--MD"}, "missing file after --MD\n  --MD needs the file to write the make rule to: --MD FILE\n"}}) {
 		RunResult r = run(ROMQUARRY, c.first, empty.path);
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.out, SPLASH);
@@ -139,7 +107,8 @@ TEST(IncludeDirectories, MissingOperands)
 	}
 	// "-h" counts only first; other words are ignored.
 	RunResult r = run(ROMQUARRY, {"-I", "x", "-h", "word"}, empty.path);
-	EXPECT_EQ(r.err, "unable to open \"baserom.gba\" for reading\n");
+	EXPECT_EQ(r.err, "unable to open \"baserom.gba\" for reading\n  No such file or directory\n"
+	                 "  run romquarry in the project root, which holds baserom.gba and ld_script.txt\n");
 }
 
 // --- the dependency file ---
@@ -195,7 +164,9 @@ TEST(DependencyFile, FailedRunLeavesBothOutputsAsTheyWere)
 	writeFile(s.dir / "baserom.gba", romBytes(4));
 	RunResult r = s.run();
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "read\n");
+	EXPECT_EQ(r.err, "read\n  inc dir/a b.inc:1: the span of 0x4 bytes at 0x10 ends at 0x14\n"
+	                 "  baserom.gba has 0x4 bytes: is it the ROM that the project is built from?\n"
+	                 "  2 directives in all reach past its end\n");
 	writeFile(s.dir / "baserom.gba", romBytes(0x1000));
 	r = s.run({"--MD", "out"});
 	EXPECT_EQ(r.status, 1);
@@ -222,72 +193,6 @@ TEST(DependencyFile, ReplacedAsThePatchIs)
 	ASSERT_EQ(s.run().status, 0);
 	EXPECT_EQ(readFile(s.dir / "elsewhere"), "keep");
 	EXPECT_FALSE(std::filesystem::is_symlink(s.dir / "out/deps.d"));
-}
-
-// --- make, with the rule of the example's Makefile ---
-
-bool haveMake()
-{
-	return access("/usr/bin/make", X_OK) == 0;
-}
-
-RunResult make(const Example& e, const std::vector<std::string>& extra = {})
-{
-	std::vector<std::string> args{"--no-print-directory", std::string("ROMQUARRY=") + ROMQUARRY};
-	args.insert(args.end(), extra.begin(), extra.end());
-	return run("/usr/bin/make", args, e.dir.path);
-}
-
-// Sets the times of `path`, or of everything below it, `ago` seconds back.
-void setTimes(const std::string& path, int ago)
-{
-	struct timespec times[2];
-	clock_gettime(CLOCK_REALTIME, &times[0]);
-	times[0].tv_sec -= ago;
-	times[1] = times[0];
-	ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-	if (std::filesystem::is_directory(path)) {
-		for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
-			ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
-	}
-}
-
-TEST(MakeRule, RebuildsExactlyWhenADependencyChanges)
-{
-	if (!haveMake())
-		GTEST_SKIP() << "make is not installed";
-	Example e;
-	RunResult r = make(e);
-	ASSERT_EQ(r.status, 0) << r.err;
-	EXPECT_NE(r.out.find(CREATED), std::string::npos);
-	EXPECT_TRUE(readFile(e.dir / "baserom.ips") == e.patch());
-	EXPECT_EQ(readFile(e.dir / "baserom.ips.d"), exampleDependencies());
-
-	// Up to date: make -q says so, and a second make runs nothing.
-	EXPECT_EQ(make(e, {"-q"}).status, 0);
-	r = make(e);
-	EXPECT_EQ(r.out.find("romquarry"), std::string::npos) << r.out;
-
-	// The build an hour ago, the sources before it; now a file that nothing
-	// depends on changes, and nothing is to be done.
-	setTimes(e.dir.path, 7200);
-	setTimes(e.dir / "baserom.ips", 3600);
-	writeFile(e.dir / "src/main.c", "int main(void) { return 0; }\n");
-	EXPECT_EQ(make(e, {"-q"}).status, 0);
-
-	// An include found only through -I sound is a dependency.
-	setTimes(e.dir / "sound/MPlayDef.s", 0);
-	EXPECT_EQ(make(e, {"-q"}).status, 1);
-	r = make(e);
-	EXPECT_NE(r.out.find(CREATED), std::string::npos) << r.out;
-	EXPECT_EQ(make(e, {"-q"}).status, 0);
-
-	// A deleted include does not stop make; the rebuild then reports it.
-	std::filesystem::remove(e.dir / "data/maps/headers.inc");
-	r = make(e);
-	EXPECT_EQ(r.status, 2);
-	EXPECT_NE(r.err.find("unable to open file \"data/maps/headers.inc\" for reading"), std::string::npos) << r.err;
-	EXPECT_EQ(r.err.find("No rule to make target"), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -116,7 +116,9 @@ TEST_P(NotHelpTest, RunsAsWithoutArguments)
 	RunResult r = run(ROMQUARRY, GetParam(), empty.path);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.out, SPLASH);
-	EXPECT_EQ(r.err, "unable to open \"baserom.gba\" for reading\n");
+	EXPECT_EQ(r.err, "unable to open \"baserom.gba\" for reading\n"
+	                 "  No such file or directory\n"
+	                 "  run romquarry in the project root, which holds baserom.gba and ld_script.txt\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Args, NotHelpTest,
@@ -133,7 +135,9 @@ TEST(RomquarryInputs, MissingLinkerScript)
 	RunResult r = run(ROMQUARRY, {}, dir.path);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.out, SPLASH);
-	EXPECT_EQ(r.err, "unable to open \"ld_script.txt\" for reading\n");
+	EXPECT_EQ(r.err, "unable to open \"ld_script.txt\" for reading\n"
+	                 "  No such file or directory\n"
+	                 "  run romquarry in the project root, which holds baserom.gba and ld_script.txt\n");
 }
 
 TEST(RomquarryInputs, ScriptWithoutBaseRomLeavesAnOldPatchAlone)
@@ -202,65 +206,109 @@ const std::string longPath = "data/" + std::string(140, 'l') + "/" + std::string
 INSTANTIATE_TEST_SUITE_P(
 	Sources, ScanFailureTest,
 	::testing::Values(
-		FailureCase{"MissingSource", "", {}, "unable to open file \"data/t.s\" for reading\n"},
+		FailureCase{"MissingSource", "", {},
+		            "unable to open file \"data/t.s\" for reading\n"
+		            "  No such file or directory\n"
+		            "  named in ld_script.txt:1\n"},
 		FailureCase{"LongMissingSource", "  " + longPath.substr(0, longPath.size() - 1) + "o(gfx_data);\n", {},
-		            "unable to open file \"" + longPath + "\" for reading\n"},
+		            "unable to open file \"" + longPath + "\" for reading\n"
+		            "  No such file or directory\n"
+		            "  named in ld_script.txt:1\n"},
 		FailureCase{"CommentBecomesPartOfThePath", "/* data/foo.o(.rodata); */\n", {},
-		            "unable to open file \"/* data/foo.s\" for reading\n"},
+		            "unable to open file \"/* data/foo.s\" for reading\n"
+		            "  No such file or directory\n"
+		            "  named in ld_script.txt:1\n"},
 		FailureCase{"RodataTestedFirst", "data/foo.o(gfx_data); data/bar.o(.rodata);\n", {},
-		            "unable to open file \"data/foo.o(gfx_data); data/bar.s\" for reading\n"},
-		FailureCase{"SourceIsADirectory", "", {{"data/t.s/x", ""}}, "unable to open file \"data/t.s\" for reading\n"},
+		            "unable to open file \"data/foo.o(gfx_data); data/bar.s\" for reading\n"
+		            "  No such file or directory\n"
+		            "  named in ld_script.txt:1\n"},
+		FailureCase{"SourceIsADirectory", "", {{"data/t.s/x", ""}},
+		            "unable to open file \"data/t.s\" for reading\n  Is a directory\n  named in ld_script.txt:1\n"},
 		FailureCase{"IncludeIsADirectory", "", {{"data/t.s", ".include \"data\"\n"}},
-		            "unable to open file \"data\" for reading\n"}),
+		            "unable to open file \"data\" for reading\n"
+		            "  Is a directory\n"
+		            "  included from data/t.s:1\n"
+		            "  named in ld_script.txt:1\n"}),
 	[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
 	Directives, ScanFailureTest,
 	::testing::Values(
-		FailureCase{"NoSize", "", source(incbin("0x100")), "data/t.s:1: malformed incbin\n"},
-		FailureCase{"NoSizeOffsetNotTested", "", source(incbin("0x2000000")), "data/t.s:1: malformed incbin\n"},
-		FailureCase{"ZeroOffsetSkipped", "", source(incbin("0, 0x100")), "data/t.s:1: malformed incbin\n"},
-		FailureCase{"ZeroSizeSkipped", "", source(incbin("0x100, 0")), "data/t.s:1: malformed incbin\n"},
-		FailureCase{"NothingAfterComma", "", source("\n\n.incbin \"baserom.gba\","), "data/t.s:3: malformed incbin\n"},
+		FailureCase{"NoSize", "", source(incbin("0x100")), "data/t.s:1: malformed incbin\n"
+		            "  no size after the offset 0x100: expected .incbin \"baserom.gba\", OFFSET, SIZE\n"},
+		FailureCase{"NoSizeOffsetNotTested", "", source(incbin("0x2000000")), "data/t.s:1: malformed incbin\n"
+		            "  no size after the offset 0x2000000: expected .incbin \"baserom.gba\", OFFSET, SIZE\n"},
+		FailureCase{"ZeroOffsetSkipped", "", source(incbin("0, 0x100")), "data/t.s:1: malformed incbin\n"
+		            "  no size after the offset 0x100: expected .incbin \"baserom.gba\", OFFSET, SIZE\n"
+		            "  a number written as 0 counts as none\n"},
+		FailureCase{"ZeroSizeSkipped", "", source(incbin("0x100, 0")), "data/t.s:1: malformed incbin\n"
+		            "  no size after the offset 0x100: expected .incbin \"baserom.gba\", OFFSET, SIZE\n"
+		            "  a number written as 0 counts as none\n"},
+		FailureCase{"NothingAfterComma", "", source("\n\n.incbin \"baserom.gba\","), "data/t.s:3: malformed incbin\n"
+		            "  no offset: expected .incbin \"baserom.gba\", OFFSET, SIZE\n"},
 		FailureCase{"OffsetTooLarge", "", source(incbin("0x1000000, 0x20")),
-		            "data/t.s:1: offset exceeds encodable limit\n"},
+		            "data/t.s:1: offset exceeds encodable limit\n"
+		            "  the offset 0x1000000 is above 0xFFFFFF, the last at which an IPS record can start\n"},
 		FailureCase{"OffsetPast32Bits", "", source(incbin("0x100000000, 1")),
-		            "data/t.s:1: offset exceeds encodable limit\n"},
-		FailureCase{"NegativeOffset", "", source(incbin("-5, 1")), "data/t.s:1: offset exceeds encodable limit\n"},
+		            "data/t.s:1: offset exceeds encodable limit\n"
+		            "  the offset 0x100000000 is above 0xFFFFFF, the last at which an IPS record can start\n"},
+		FailureCase{"NegativeOffset", "", source(incbin("-5, 1")), "data/t.s:1: offset exceeds encodable limit\n"
+		            "  the offset 0xFFFFFFFFFFFFFFFB is above 0xFFFFFF, the last at which an IPS record can start\n"},
 		FailureCase{"SizePastLastEnd", "", source(".align 2\n" + incbin("0xFFFFFF, 0x10000")),
-		            "data/t.s:2: size exceeds encodable limit\n"},
-		FailureCase{"NegativeSize", "", source(incbin("0x100, -1")), "data/t.s:1: size exceeds encodable limit\n"},
+		            "data/t.s:2: size exceeds encodable limit\n"
+		            "  0x10000 bytes from 0xFFFFFF reach past 0x100FFFE, the end of the last IPS record\n"},
+		FailureCase{"NegativeSize", "", source(incbin("0x100, -1")), "data/t.s:1: size exceeds encodable limit\n"
+		            "  0xFFFFFFFFFFFFFFFF bytes from 0x100 reach past 0x100FFFE, the end of the last IPS record\n"},
 		FailureCase{"SizePast64Bits", "", source(incbin("0x100, 99999999999999999999999")),
-		            "data/t.s:1: size exceeds encodable limit\n"},
+		            "data/t.s:1: size exceeds encodable limit\n"
+		            "  0xFFFFFFFFFFFFFFFF bytes from 0x100 reach past 0x100FFFE, the end of the last IPS record\n"},
 		FailureCase{"ReservedStartDoesNotWrap", "", source(incbin("0x454F46, -1")),
-		            "data/t.s:1: size exceeds encodable limit\n"},
+		            "data/t.s:1: size exceeds encodable limit\n"
+		            "  0xFFFFFFFFFFFFFFFF bytes from 0x454F46 reach past 0x100FFFE, the end of the last IPS record\n"},
 		FailureCase{"ReservedStartGrowsPastLimit", "", source(incbin("0x454F46, 0xBBB0B9")),
-		            "data/t.s:1: size exceeds encodable limit\n"},
+		            "data/t.s:1: size exceeds encodable limit\n"
+		            "  0xBBB0B9 bytes from 0x454F46 reach past 0x100FFFE, the end of the last IPS record\n"},
 		FailureCase{"FirstErrorEndsTheRun", "", source(incbin("0x10, 1") + incbin("0x10") + incbin("-1, 1")),
-		            "data/t.s:2: malformed incbin\n"}),
+		            "data/t.s:2: malformed incbin\n"
+		            "  no size after the offset 0x10: expected .incbin \"baserom.gba\", OFFSET, SIZE\n"}),
 	[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
 	Includes, ScanFailureTest,
 	::testing::Values(
-		FailureCase{"NoQuotes", "", source(".include data/a.inc\n"), "data/t.s:1: malformed include\n"},
-		FailureCase{"NoClosingQuote", "", source("\n.include \"data/a.inc\n"), "data/t.s:2: malformed include\n"},
-		FailureCase{"InAComment", "", source("@ see .include rules\n"), "data/t.s:1: malformed include\n"},
-		FailureCase{"EmptyPath", "", source(".include \"\"\n"), "unable to open file \"\" for reading\n"},
+		FailureCase{"NoQuotes", "", source(".include data/a.inc\n"), "data/t.s:1: malformed include\n"
+		            "  no opening quote: expected .include \"FILE\"\n"},
+		FailureCase{"NoClosingQuote", "", source("\n.include \"data/a.inc\n"), "data/t.s:2: malformed include\n"
+		            "  no closing quote: expected .include \"FILE\"\n"},
+		FailureCase{"InAComment", "", source("@ see .include rules\n"), "data/t.s:1: malformed include\n"
+		            "  no opening quote: expected .include \"FILE\"\n"},
+		FailureCase{"EmptyPath", "", source(".include \"\"\n"), "unable to open file \"\" for reading\n"
+		            "  No such file or directory\n"
+		            "  included from data/t.s:1\n"
+		            "  named in ld_script.txt:1\n"
+		            "  the path between the quotes is empty\n"},
 		FailureCase{"MissingInclude", "", source(".include \"data/gone.inc\"\n"),
-		            "unable to open file \"data/gone.inc\" for reading\n"},
+		            "unable to open file \"data/gone.inc\" for reading\n"
+		            "  No such file or directory\n"
+		            "  included from data/t.s:1\n"
+		            "  named in ld_script.txt:1\n"
+		            "  looked in: the project root\n  hint: add -I with the directory that holds data/gone.inc\n"},
 		FailureCase{"ErrorNamesIncludedFileAsWritten", "",
 		            {{"data/t.s", "\n\n.include \"./data/../data/a.inc\"\n"},
 		             {"data/a.inc", std::string(11, '\n') + incbin("0x100")}},
-		            "./data/../data/a.inc:12: malformed incbin\n"},
+		            "./data/../data/a.inc:12: malformed incbin\n"
+		            "  no size after the offset 0x100: expected .incbin \"baserom.gba\", OFFSET, SIZE\n"},
 		FailureCase{"IncludesItself", "", source(".include \"data/t.s\"\n"),
-		            "data/t.s:1: include nested too deeply\n"},
+		            "data/t.s:1: include nested too deeply\n"
+		            "  200 sources are open at once: does a file include itself, directly or through others?\n"},
 		FailureCase{"Cycle", "", {{"data/t.s", ".include \"data/u.inc\"\n"}, {"data/u.inc", "\n.include \"data/t.s\"\n"}},
-		            "data/u.inc:2: include nested too deeply\n"},
+		            "data/u.inc:2: include nested too deeply\n"
+		            "  200 sources are open at once: does a file include itself, directly or through others?\n"},
 		FailureCase{"IncludeIn200thFile", "", chain(200, ".include \"x.inc\"\n"),
-		            "n199.inc:1: include nested too deeply\n"},
+		            "n199.inc:1: include nested too deeply\n"
+		            "  200 sources are open at once: does a file include itself, directly or through others?\n"},
 		FailureCase{"MalformedIncludeIn200thFile", "", chain(200, ".include \"x.inc\n"),
-		            "n199.inc:1: malformed include\n"}),
+		            "n199.inc:1: malformed include\n  no closing quote: expected .include \"FILE\"\n"}),
 	[](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // --- the patch ---
@@ -305,15 +353,30 @@ TEST(RomquarryPatch, BaseRomThatIsNotARegularFileIsRead)
 
 TEST(RomquarryPatch, SpansBeyondTheBaseRomFailWithRead)
 {
+	// The directive that starts lowest of those that reach past the end is
+	// named, with the base ROM's size.
 	struct Case {
 		std::string source;
 		uint64_t romSize;
+		std::string err;
 	};
-	for (const Case& c : {Case{incbin("0xFFFF00, 0x200"), 16 * MiB}, Case{incbin("0x900000, 0x10"), 8 * MiB},
-	                      Case{incbin("0x10, 4") + incbin("0x800000, 1"), 8 * MiB}, Case{incbin("0x10, 4"), 0}}) {
+	const std::string wrongRom = ": is it the ROM that the project is built from?\n";
+	for (const Case& c :
+	     {Case{incbin("0xFFFF00, 0x200"), 16 * MiB,
+	           "read\n  data/t.s:1: the span of 0x200 bytes at 0xFFFF00 ends at 0x1000100\n"
+	           "  baserom.gba has 0x1000000 bytes" + wrongRom},
+	      Case{incbin("0x900000, 0x10"), 8 * MiB,
+	           "read\n  data/t.s:1: the span of 0x10 bytes at 0x900000 ends at 0x900010\n"
+	           "  baserom.gba has 0x800000 bytes" + wrongRom},
+	      Case{incbin("0x10, 4") + incbin("0x800000, 1") + incbin("0x7FFFFF, 2") + incbin("0x900000, 1"), 8 * MiB,
+	           "read\n  data/t.s:3: the span of 0x2 bytes at 0x7FFFFF ends at 0x800001\n"
+	           "  baserom.gba has 0x800000 bytes" + wrongRom + "  3 directives in all reach past its end\n"},
+	      Case{incbin("0x10, 4"), 0,
+	           "read\n  data/t.s:1: the span of 0x4 bytes at 0x10 ends at 0x14\n  baserom.gba has 0x0 bytes" +
+	               wrongRom}}) {
 		Project p(c.source, c.romSize);
 		p.addOldPatch();
-		p.expectFailure(p.run(), "read\n");
+		p.expectFailure(p.run(), c.err);
 	}
 }
 
@@ -327,7 +390,7 @@ TEST(RomquarryPatch, FullDeviceFailsWithWrite)
 		RunResult r = p.run();
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.out, SPLASH);
-		EXPECT_EQ(r.err, "write\n");
+		EXPECT_EQ(r.err, "write\n  writing baserom.ips: No space left on device\n");
 	}
 }
 
@@ -342,7 +405,8 @@ TEST(RomquarryPatch, FailedWriteLeavesTheOldPatchAndNoTemporaryFile)
 	for (const Case& c : {Case{incbin("0x10, 0x100"), 200}, Case{incbin("0x10, 0x30000"), 0x8000}}) {
 		Project p(c.source);
 		p.addOldPatch();
-		p.expectFailure(runWithLimit(ROMQUARRY, {}, p.dir.path, RLIMIT_FSIZE, c.limit), "write\n");
+		p.expectFailure(runWithLimit(ROMQUARRY, {}, p.dir.path, RLIMIT_FSIZE, c.limit),
+		                "write\n  writing baserom.ips: File too large\n");
 	}
 }
 

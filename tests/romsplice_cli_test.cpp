@@ -25,6 +25,12 @@ const std::string HELP =
 	"    --help - show this message and exit\n"
 	"    --version - show the version and exit\n\n";
 const std::string USAGE = std::string("usage: ") + ROMSPLICE + " [-h] ROM PATCH OUT\n";
+// The usage message for a command line of `given` arguments.
+std::string usage(int given)
+{
+	return USAGE + "  three paths are needed, the ROM, the patch and the output; " + std::to_string(given) +
+	       (given == 1 ? " was" : " were") + " given\n";
+}
 const std::string OLD_OUT = "old image";
 
 std::string rle(uint32_t offset, uint32_t length, char value)
@@ -62,9 +68,9 @@ TEST_P(ArgsTest, AnswersTheCommandLine)
 
 INSTANTIATE_TEST_SUITE_P(
 	Cases, ArgsTest,
-	::testing::Values(ArgsCase{"None", {}, 1, SPLASH, USAGE},
-	                  ArgsCase{"Two", {"a", "b"}, 1, SPLASH, USAGE},
-	                  ArgsCase{"Four", {"a", "b", "c", "d"}, 1, SPLASH, USAGE},
+	::testing::Values(ArgsCase{"None", {}, 1, SPLASH, usage(0)},
+	                  ArgsCase{"Two", {"a", "b"}, 1, SPLASH, usage(2)},
+	                  ArgsCase{"Four", {"a", "b", "c", "d"}, 1, SPLASH, usage(4)},
 	                  ArgsCase{"HelpAlone", {"-h"}, 0, SPLASH + HELP, ""},
 	                  ArgsCase{"HelpWithThree", {"-h", "a", "b", "c"}, 0, SPLASH + HELP, ""},
 	                  ArgsCase{"HelpWithFive", {"-h", "a", "b", "c", "d", "e"}, 0, SPLASH + HELP, ""},
@@ -72,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
 	                  ArgsCase{"LongHelpWithThree", {"--help", "a", "b", "c"}, 0, SPLASH + HELP, ""},
 	                  ArgsCase{"Version", {"--version"}, 0, SPLASH, ""},
 	                  ArgsCase{"VersionWithThree", {"--version", "a", "b", "c"}, 0, SPLASH, ""},
-	                  ArgsCase{"DoubleDash", {"--h"}, 1, SPLASH, USAGE},
-	                  ArgsCase{"CapitalH", {"-H"}, 1, SPLASH, USAGE},
+	                  ArgsCase{"DoubleDash", {"--h"}, 1, SPLASH, usage(1)},
+	                  ArgsCase{"CapitalH", {"-H"}, 1, SPLASH, usage(1)},
 	                  ArgsCase{"MissingRom", {"rom.gba", "p.ips", "out.gba"}, 1, SPLASH,
-	                           "failed to open file \"rom.gba\" for reading\n"}),
+	                           "failed to open file \"rom.gba\" for reading\n  No such file or directory\n"}),
 	[](const ::testing::TestParamInfo<ArgsCase>& info) { return std::string(info.param.name); });
 
 // --- applying records ---
@@ -132,25 +138,44 @@ INSTANTIATE_TEST_SUITE_P(
 		ApplyCase{"OnlyHeaderAndTrailer", 0x100, "PATCHEOF", "", {}},
 		ApplyCase{"EndsAtEndOfImage", 0x100, "PATCH" + record(0xF0, A16) + "EOF", "", {{0xF0, A16}}},
 		ApplyCase{"OneBytePastEnd", 0x100, "PATCH" + record(0xF1, A16) + "EOF",
-		          "segment extends past end of ROM\n", {}},
+		          "segment extends past end of ROM\n"
+		          "  record 1: 0x10 bytes at 0xF1, ending at 0x101\n"
+		          "  the image has 0x100 bytes\n", {}},
 		ApplyCase{"LaterRecordWins", 0x100, "PATCH" + record(0x10, "AAAAAAAA") + record(0x14, "BBBB") + "EOF", "",
 		          {{0x10, "AAAABBBB"}}},
 		ApplyCase{"FileOrderNotOffsetOrder", 0x100, "PATCH" + record(0x40, "BB") + record(0x3F, "AAA") + "EOF", "",
 		          {{0x3F, "AAA"}}},
 		ApplyCase{"BytesAfterTrailerIgnored", 0x100, "PATCH" + record(0x1, "Z") + "EOF" + record(0x2, "Y") + "xx",
 		          "", {{0x1, "Z"}}},
-		ApplyCase{"DataTruncated", 0x100, "PATCH" + record(0x10, A16).substr(0, 10), "read segment\n", {}},
+		ApplyCase{"DataTruncated", 0x100, "PATCH" + record(0x10, A16).substr(0, 10), "read segment\n"
+		          "  record 1: 0x10 bytes at 0x10, ending at 0x20\n"
+		          "  the image has 0x100 bytes\n"
+		          "  the patch ends after 0xF bytes, 0x5 bytes into this record's data\n", {}},
 		ApplyCase{"HeaderTruncated", 0x100, "PATCH" + record(0x10, "A") + std::string("\0\0", 2),
-		          "segment extends past end of ROM\n", {}},
-		ApplyCase{"NoTrailer16MiB", MiB16, "PATCH" + record(0x10, "A"), "segment extends past end of ROM\n", {}},
-		ApplyCase{"NoTrailerLargestImage", 0x100FFFE, "PATCH" + record(0x10, "A"), "read segment\n", {}},
+		          "segment extends past end of ROM\n"
+		          "  record 2: 0xFFFF bytes at 0xFF, ending at 0x100FE\n"
+		          "  the image has 0x100 bytes\n"
+		          "  the patch ends after 0xD bytes, inside this record's header: its trailer \"EOF\" is missing\n", {}},
+		ApplyCase{"NoTrailer16MiB", MiB16, "PATCH" + record(0x10, "A"), "segment extends past end of ROM\n"
+		          "  record 2: 0xFFFF bytes at 0xFFFFFF, ending at 0x100FFFE\n"
+		          "  the image has 0x1000000 bytes\n"
+		          "  the patch ends after 0xB bytes, inside this record's header: its trailer \"EOF\" is missing\n", {}},
+		ApplyCase{"NoTrailerLargestImage", 0x100FFFE, "PATCH" + record(0x10, "A"), "read segment\n"
+		          "  record 2: 0xFFFF bytes at 0xFFFFFF, ending at 0x100FFFE\n"
+		          "  the image has 0x100FFFE bytes\n"
+		          "  the patch ends after 0xB bytes, inside this record's header: its trailer \"EOF\" is missing\n", {}},
 		ApplyCase{"EmptyImageUnchanged", 0, "PATCHEOF", "", {}},
-		ApplyCase{"EmptyImageRecord", 0, "PATCH" + record(0, "A") + "EOF", "segment extends past end of ROM\n", {}},
+		ApplyCase{"EmptyImageRecord", 0, "PATCH" + record(0, "A") + "EOF", "segment extends past end of ROM\n"
+		          "  record 1: 0x1 bytes at 0x0, ending at 0x1\n"
+		          "  the image has 0x0 bytes\n", {}},
 		ApplyCase{"AcrossBlockBoundaries", 0x30001,
 		          "PATCH" + record(0xFFF0, std::string(0x20, 'x')) + rle(0x1FFF8, 0x10, 'r') + record(0x30000, "z") +
 		              "EOF",
 		          "", {{0xFFF0, std::string(0x20, 'x')}, {0x1FFF8, std::string(0x10, 'r')}, {0x30000, "z"}}},
-		ApplyCase{"GarbageRecord", 0x100, "PATCH\xFF\xFF\xFF\xFF\xFFgarbage", "segment extends past end of ROM\n", {}}),
+		ApplyCase{"GarbageRecord", 0x100, "PATCH\xFF\xFF\xFF\xFF\xFFgarbage", "segment extends past end of ROM\n"
+		          "  record 1: 0xFFFF bytes at 0xFFFFFF, ending at 0x100FFFE\n"
+		          "  the image has 0x100 bytes\n"
+		          "  the patch ends after 0x11 bytes, 0x7 bytes into this record's data\n", {}}),
 	[](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,23 +183,37 @@ INSTANTIATE_TEST_SUITE_P(
 	::testing::Values(
 		ApplyCase{"EndsAtEndOfImage", 0x100, "PATCH" + rle(0xF0, 0x10, 'R') + "EOF", "", {{0xF0, std::string(16, 'R')}}},
 		ApplyCase{"OneBytePastEnd", 0x100, "PATCH" + rle(0xF1, 0x10, 'R') + "EOF",
-		          "segment extends past end of ROM\n", {}},
+		          "segment extends past end of ROM\n"
+		          "  record 1: a run of 0x10 bytes at 0xF1, ending at 0x101\n"
+		          "  the image has 0x100 bytes\n", {}},
 		ApplyCase{"ThenARecord", 0x100, "PATCH" + rle(0x10, 4, 'R') + record(0x12, "A") + "EOF", "",
 		          {{0x10, "RRAR"}}},
 		ApplyCase{"EmptyRunAtEnd", 0x100, "PATCH" + rle(0x100, 0, 'R') + "EOF", "", {}},
 		ApplyCase{"EmptyRunPastEnd", 0x100, "PATCH" + rle(0x101, 0, 'R') + "EOF",
-		          "segment extends past end of ROM\n", {}},
-		ApplyCase{"NoRunFields", 0x100, "PATCH" + recordHeader(0x10, 0), "read segment\n", {}},
+		          "segment extends past end of ROM\n"
+		          "  record 1: a run of 0x0 bytes at 0x101, ending at 0x101\n"
+		          "  the image has 0x100 bytes\n", {}},
+		ApplyCase{"NoRunFields", 0x100, "PATCH" + recordHeader(0x10, 0), "read segment\n"
+		          "  record 1: a run at 0x10\n"
+		          "  the image has 0x100 bytes\n"
+		          "  the patch ends after 0xA bytes, inside this run's length and value\n", {}},
 		ApplyCase{"RunFieldsTruncated", 0x100, "PATCH" + recordHeader(0x10, 0) + std::string("\0\x05", 2),
-		          "read segment\n", {}}),
+		          "read segment\n"
+		          "  record 1: a run at 0x10\n"
+		          "  the image has 0x100 bytes\n"
+		          "  the patch ends after 0xC bytes, inside this run's length and value\n", {}}),
 	[](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
 	Headers, ApplyTest,
-	::testing::Values(ApplyCase{"Empty", 0x100, "", "read magic\n", {}},
-	                  ApplyCase{"FourBytes", 0x100, "PATC", "read magic\n", {}},
-	                  ApplyCase{"LowerCase", 0x100, "patchEOF", "malformed IPS patch\n", {}},
-	                  ApplyCase{"FifthByteWrong", 0x100, "PATCXEOF", "malformed IPS patch\n", {}}),
+	::testing::Values(ApplyCase{"Empty", 0x100, "", "read magic\n"
+	                            "  the patch has 0 bytes; an IPS patch begins with the 5 bytes \"PATCH\"\n", {}},
+	                  ApplyCase{"FourBytes", 0x100, "PATC", "read magic\n"
+	                            "  the patch has 4 bytes; an IPS patch begins with the 5 bytes \"PATCH\"\n", {}},
+	                  ApplyCase{"LowerCase", 0x100, "patchEOF", "malformed IPS patch\n"
+	                            "  the patch begins with \"patch\", where an IPS patch has \"PATCH\"\n", {}},
+	                  ApplyCase{"FifthByteWrong", 0x100, "PATCXEOF", "malformed IPS patch\n"
+	                            "  the patch begins with \"PATCX\", where an IPS patch has \"PATCH\"\n", {}}),
 	[](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 // --- files ---
@@ -200,7 +239,7 @@ TEST(RomspliceFiles, MissingPatch)
 	Files f;
 	RunResult r = f.run("rom.gba", "gone.ips", "out.gba");
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "failed to open file \"gone.ips\" for reading\n");
+	EXPECT_EQ(r.err, "failed to open file \"gone.ips\" for reading\n  No such file or directory\n");
 	EXPECT_FALSE(fileExists(f.dir / "out.gba"));
 }
 
@@ -273,7 +312,7 @@ TEST(RomspliceFiles, DevicesAreWrittenDirectly)
 	EXPECT_EQ(r.err, "");
 	r = f.run("rom.gba", "patch.ips", "/dev/full");
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "failed to write file \"/dev/full\"\n");
+	EXPECT_EQ(r.err, "failed to write file \"/dev/full\"\n  No space left on device\n");
 }
 
 TEST(RomspliceFiles, FailedWriteLeavesOutAndNoTemporaryFile)
@@ -287,7 +326,7 @@ TEST(RomspliceFiles, FailedWriteLeavesOutAndNoTemporaryFile)
 		writeFile(dir / "out.gba", OLD_OUT);
 		RunResult r = runWithLimit(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir.path, RLIMIT_FSIZE, 0x18000);
 		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.err, "failed to write file \"out.gba\"\n");
+		EXPECT_EQ(r.err, "failed to write file \"out.gba\"\n  File too large\n");
 		EXPECT_EQ(readFile(dir / "out.gba"), OLD_OUT);
 		EXPECT_EQ(listDir(dir.path), (std::vector<std::string>{"out.gba", "p.ips", "rom.gba"}));
 	}
@@ -299,7 +338,8 @@ TEST(RomspliceFiles, OutIsLookedAtOnlyAfterTheTrailer)
 	writeFile(f.dir / "bad.ips", "PATCH" + record(0xFF, "toolong"));
 	RunResult r = f.run("rom.gba", "bad.ips", "nodir/out.gba");
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "segment extends past end of ROM\n");
+	EXPECT_EQ(r.err, "segment extends past end of ROM\n  record 1: 0x7 bytes at 0xFF, ending at 0x106\n"
+	                 "  the image has 0x100 bytes\n");
 }
 
 TEST(RomspliceFiles, ImageTooLargeForMemory)
@@ -313,7 +353,8 @@ TEST(RomspliceFiles, ImageTooLargeForMemory)
 	// Written to a device, the image is built in memory.
 	RunResult r = runWithLimit(ROMSPLICE, {"rom.gba", "patch.ips", "/dev/null"}, f.dir.path, RLIMIT_AS, 256L << 20);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "failed to allocate dest buffer\n");
+	EXPECT_EQ(r.err, "failed to allocate dest buffer\n"
+	                 "  out of memory: free some, or raise this process's limit (ulimit -v)\n");
 }
 
 TEST(RomspliceFiles, UnwritableOutIsAnOpenFailure)
@@ -356,11 +397,11 @@ TEST(RomspliceFiles, RomThroughAPipeCannotBeMeasured)
 	Files f;
 	RunResult r = runWithInput(ROMSPLICE, {"/dev/stdin", "patch.ips", "out.gba"}, f.dir.path, f.rom);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "read ROM\n");
+	EXPECT_EQ(r.err, "read ROM\n  the ROM's length cannot be found: Illegal seek\n");
 	// The header is tested before anything of the ROM is read.
 	writeFile(f.dir / "bad.ips", "PATCX");
 	r = runWithInput(ROMSPLICE, {"/dev/stdin", "bad.ips", "out.gba"}, f.dir.path, f.rom);
-	EXPECT_EQ(r.err, "malformed IPS patch\n");
+	EXPECT_EQ(r.err, "malformed IPS patch\n  the patch begins with \"PATCX\", where an IPS patch has \"PATCH\"\n");
 	EXPECT_FALSE(fileExists(f.dir / "out.gba"));
 }
 

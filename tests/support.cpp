@@ -319,3 +319,20 @@ RunResult runReportCheck(const std::vector<std::string>& args)
 	all.insert(all.end(), args.begin(), args.end());
 	return run(python, all);
 }
+
+std::string firstLine(const std::string& message)
+{
+	size_t end = message.find('\n');
+	return end == std::string::npos ? message : message.substr(0, end + 1);
+}
+
+bool restIsContext(const std::string& message)
+{
+	for (size_t at = firstLine(message).size(); at < message.size();) {
+		size_t end = message.find('\n', at);
+		if (end == std::string::npos || message.compare(at, 2, "  ") != 0 || end - at < 3 || message[at + 2] == ' ')
+			return false;
+		at = end + 1;
+	}
+	return true;
+}

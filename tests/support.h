@@ -97,6 +97,12 @@ RunResult runReportCheck(const std::vector<std::string>& args);
 	if (findOnPath("python3").empty())                                                                            \
 	GTEST_SKIP() << "python3 is not installed: the reports cannot be checked"
 
+// The first line of a failure message, its newline included.
+std::string firstLine(const std::string& message);
+// Whether every line of `message` after the first is a context line: two
+// blanks, then some text.
+bool restIsContext(const std::string& message);
+
 extern const char* const ROMQUARRY;
 extern const char* const ROMSPLICE;
 

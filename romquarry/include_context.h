@@ -1,0 +1,42 @@
+// The context lines of a failure in an assembly source: where the source
+// was included from, up to the linker script's line that named it, and for
+// an .include that could not be opened where it was looked for, and where
+// in the project a file of that name lies.
+#ifndef ROMQUARRY_INCLUDE_CONTEXT_H
+#define ROMQUARRY_INCLUDE_CONTEXT_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One file being read, and the line of it being read: a chain of them leads
+// from an included file to the source that included it, and on to the
+// linker script, whose frame has no `including`.
+struct IncludeFrame {
+	const char* path; // as opened
+	int32_t line;
+	const IncludeFrame* including;
+};
+
+// "included from PATH:LINE" for each frame that was included, then "named in
+// PATH:LINE" for the linker script's line; nothing for a null chain.
+void contextIncludedFrom(const IncludeFrame* frame);
+
+// The reason an .include of `path` opened nowhere: `error`, met at
+// `tried`, which is named when it is not `path` as written.
+void contextIncludeReason(const std::string& path, const std::string& tried, int error);
+
+// When an .include of `path` does not exist (`error` is ENOENT or
+// ENOTDIR): where it was looked for (the working directory, then `dirs` in
+// order) and a hint that names -I, with the directory of the project that
+// holds a file of that name where there is one.
+void contextIncludeSearched(const std::string& path, const std::vector<std::string>& dirs, int error);
+
+// The directory below the working directory, searched nearest first, in
+// which `path` names a regular file, or "" when there is none. Hidden and
+// build folders are passed over, symbolic links are not followed, and the
+// search gives up after INCLUDE_HINT_ENTRIES directory entries.
+static const uint32_t INCLUDE_HINT_ENTRIES = 100000;
+std::string findInProject(const std::string& path);
+
+#endif

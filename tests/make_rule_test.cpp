@@ -1,0 +1,225 @@
+// The README's make rule for a project, run by make in a copy of the
+// example project: the tool built first from tools/, the patch remade when
+// the tool or a file it read changes and at no other time, and the variant
+// for a project with no base-ROM spans left.
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "example_project.h"
+#include "support.h"
+
+namespace {
+
+const std::string CREATED = "IPS file created at baserom.ips\n\n";
+const std::string NOTHING_TO_DO = "make: Nothing to be done for 'all'.\n";
+const std::string TOOLS = "tools/romtools";
+const std::string TOOL = TOOLS + "/romquarry/romquarry";
+
+bool haveMake()
+{
+	return access("/usr/bin/make", X_OK) == 0;
+}
+
+RunResult make(const Example& e, const std::vector<std::string>& extra = {})
+{
+	// Flags on make's command line reach the make that builds the tool.
+	std::vector<std::string> args{"--no-print-directory", std::string("CXX=") + ROMTOOLS_CXX, "CXXFLAGS=-O0"};
+	args.insert(args.end(), extra.begin(), extra.end());
+	return run("/usr/bin/make", args, e.dir.path);
+}
+
+// The tool where the rule looks for it, built already, without its sources.
+void installBuiltTool(const Example& e)
+{
+	std::filesystem::create_directories(e.dir / (TOOLS + "/romquarry"));
+	std::filesystem::copy_file(ROMQUARRY, e.dir / TOOL);
+	chmod((e.dir / TOOL).c_str(), 0755);
+}
+
+// The tool's sources where a project keeps them, not built yet.
+void copyToolSources(const Example& e)
+{
+	std::filesystem::create_directories(e.dir / TOOLS);
+	for (const char* part : {"Makefile", "ips", "common", "romquarry", "romsplice"})
+		std::filesystem::copy(std::string(SOURCE_ROOT) + "/" + part, e.dir / (TOOLS + "/" + part),
+		                      std::filesystem::copy_options::recursive);
+}
+
+// Sets the times of `path`, or of everything below it, `ago` seconds back.
+void setTimes(const std::string& path, int ago)
+{
+	struct timespec times[2];
+	clock_gettime(CLOCK_REALTIME, &times[0]);
+	times[0].tv_sec -= ago;
+	times[1] = times[0];
+	ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+	if (std::filesystem::is_directory(path)) {
+		for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+			ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
+	}
+}
+
+// The fenced make blocks of the README, in order.
+std::vector<std::string> readmeMakeBlocks()
+{
+	std::string text = readFile(std::string(SOURCE_ROOT) + "/README.md");
+	std::vector<std::string> blocks;
+	const std::string open = "```make\n", close = "```\n";
+	for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+		at += open.size();
+		size_t end = text.find(close, at);
+		if (end == std::string::npos)
+			break;
+		blocks.push_back(text.substr(at, end - at));
+		at = end;
+	}
+	return blocks;
+}
+
+// `source` without its lines that take bytes from the base ROM.
+std::string withoutBaseRomSpans(const std::string& source)
+{
+	std::string kept;
+	for (size_t at = 0; at < source.size();) {
+		size_t end = source.find('\n', at);
+		end = end == std::string::npos ? source.size() : end + 1;
+		std::string line = source.substr(at, end - at);
+		if (line.find(".incbin \"baserom.gba\"") == std::string::npos)
+			kept += line;
+		at = end;
+	}
+	return kept;
+}
+
+TEST(MakeRule, TheReadmeShowsTheExampleRule)
+{
+	std::vector<std::string> blocks = readmeMakeBlocks();
+	ASSERT_EQ(blocks.size(), 2u);
+	EXPECT_NE(readFile(std::string(EXAMPLE_PROJECT) + "/Makefile").find(blocks[0]), std::string::npos)
+		<< blocks[0];
+}
+
+TEST(MakeRule, RebuildsExactlyWhenADependencyChanges)
+{
+	if (!haveMake())
+		GTEST_SKIP() << "make is not installed";
+	Example e;
+	installBuiltTool(e);
+	RunResult r = make(e);
+	ASSERT_EQ(r.status, 0) << r.err;
+	EXPECT_NE(r.out.find(CREATED), std::string::npos);
+	EXPECT_TRUE(readFile(e.dir / "baserom.ips") == e.patch());
+	EXPECT_EQ(readFile(e.dir / "baserom.ips.d"), exampleDependencies());
+
+	// Up to date: make -q says so, and a second make runs nothing.
+	EXPECT_EQ(make(e, {"-q"}).status, 0);
+	r = make(e);
+	EXPECT_EQ(r.out.find("romquarry"), std::string::npos) << r.out;
+
+	// The build an hour ago, the sources before it; now a file that nothing
+	// depends on changes, and nothing is to be done.
+	setTimes(e.dir.path, 7200);
+	setTimes(e.dir / "baserom.ips", 3600);
+	writeFile(e.dir / "src/main.c", "int main(void) { return 0; }\n");
+	EXPECT_EQ(make(e, {"-q"}).status, 0);
+
+	// An include found only through -I sound is a dependency.
+	setTimes(e.dir / "sound/MPlayDef.s", 0);
+	EXPECT_EQ(make(e, {"-q"}).status, 1);
+	r = make(e);
+	EXPECT_NE(r.out.find(CREATED), std::string::npos) << r.out;
+	EXPECT_EQ(make(e, {"-q"}).status, 0);
+
+	// A deleted include does not stop make; the rebuild then reports it.
+	std::filesystem::remove(e.dir / "data/maps/headers.inc");
+	r = make(e);
+	EXPECT_EQ(r.status, 2);
+	EXPECT_NE(r.err.find("unable to open file \"data/maps/headers.inc\" for reading"), std::string::npos) << r.err;
+	EXPECT_EQ(r.err.find("No rule to make target"), std::string::npos) << r.err;
+}
+
+TEST(MakeRule, BuildsTheToolFirstAndRemakesThePatchWhenTheToolIsRebuilt)
+{
+	if (!haveMake())
+		GTEST_SKIP() << "make is not installed";
+	Example e;
+	copyToolSources(e);
+	RunResult r = make(e);
+	ASSERT_EQ(r.status, 0) << r.err;
+	EXPECT_TRUE(fileExists(e.dir / TOOL));
+	EXPECT_NE(r.out.find(CREATED), std::string::npos) << r.out;
+	EXPECT_TRUE(readFile(e.dir / "baserom.ips") == e.patch());
+	r = make(e);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, NOTHING_TO_DO);
+
+	// A source of the tool changes: the tool is rebuilt, then the patch.
+	setTimes(e.dir.path, 7200);
+	setTimes(e.dir / (TOOLS + "/romquarry/romquarry.cpp"), 0);
+	r = make(e);
+	ASSERT_EQ(r.status, 0) << r.err;
+	EXPECT_NE(r.out.find(CREATED), std::string::npos) << r.out;
+	EXPECT_GT(std::filesystem::last_write_time(e.dir / TOOL),
+	          std::filesystem::last_write_time(e.dir / (TOOLS + "/romquarry/romquarry.cpp")));
+	EXPECT_TRUE(readFile(e.dir / "baserom.ips") == e.patch());
+	r = make(e);
+	EXPECT_EQ(r.out, NOTHING_TO_DO);
+	// A source of romsplice alone leaves both as they are.
+	setTimes(e.dir / (TOOLS + "/romsplice/apply.cpp"), 0);
+	r = make(e);
+	EXPECT_EQ(r.out, NOTHING_TO_DO);
+}
+
+TEST(MakeRule, ProjectWithoutSpansIsNotRemadeOnEveryMake)
+{
+	if (!haveMake())
+		GTEST_SKIP() << "make is not installed";
+	Example e;
+	installBuiltTool(e);
+	for (const auto& entry : std::filesystem::recursive_directory_iterator(e.dir.path)) {
+		if (entry.path().extension() == ".s" || entry.path().extension() == ".inc")
+			writeFile(entry.path(), withoutBaseRomSpans(readFile(entry.path())));
+	}
+	// The README's lines for such a project, with the dependency file as
+	// what the default target asks for.
+	std::string makefile = readFile(e.dir / "Makefile");
+	size_t all = makefile.find("all: baserom.ips\n");
+	ASSERT_NE(all, std::string::npos);
+	makefile.replace(all, 17, "all: baserom.ips.d\n");
+	writeFile(e.dir / "Makefile", makefile + readmeMakeBlocks().at(1));
+
+	RunResult r = make(e);
+	ASSERT_EQ(r.status, 0) << r.err;
+	EXPECT_NE(r.out.find("No baserom.gba hunks found!"), std::string::npos) << r.out;
+	EXPECT_FALSE(fileExists(e.dir / "baserom.ips"));
+	EXPECT_TRUE(fileExists(e.dir / "baserom.ips.d"));
+	r = make(e);
+	EXPECT_EQ(r.out, NOTHING_TO_DO);
+	EXPECT_EQ(make(e, {"-q"}).status, 0);
+
+	// A file it read changes: romquarry runs once more, then not again.
+	setTimes(e.dir.path, 7200);
+	setTimes(e.dir / "baserom.ips.d", 3600);
+	setTimes(e.dir / "data/text.s", 0);
+	r = make(e);
+	EXPECT_NE(r.out.find("No baserom.gba hunks found!"), std::string::npos) << r.out;
+	r = make(e);
+	EXPECT_EQ(r.out, NOTHING_TO_DO);
+
+	// A span comes back: the patch is made, and then kept up to date.
+	writeFile(e.dir / "data/text.s", readFile(e.dir / "data/text.s") + ".incbin \"baserom.gba\", 0x500000, 0x1234\n");
+	r = make(e);
+	EXPECT_NE(r.out.find(CREATED), std::string::npos) << r.out;
+	EXPECT_TRUE(readFile(e.dir / "baserom.ips") == makePatch({{0x500000, 0x1234}}, e.rom));
+	r = make(e);
+	EXPECT_EQ(r.out, NOTHING_TO_DO);
+}
+
+} // namespace

@@ -118,8 +118,7 @@ void endScan()
 static void checkHunks(const Hunk* hunks, uint64_t count)
 {
 	for (uint64_t i = 0; i < count; i++) {
-		if (hunks[i].size < 1 || hunks[i].size > IPS_MAX_RECORD || hunks[i].offset > IPS_MAX_OFFSET ||
-		    hunks[i].offset == IPS_EOF_OFFSET)
+		if (!ipsRecordFits(IPS_FORMAT, hunks[i].offset, hunks[i].size))
 			abort();
 	}
 }

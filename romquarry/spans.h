@@ -22,5 +22,4 @@ enum SpanFault {
 // cannot grow.
 SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line);
 
-
 #endif

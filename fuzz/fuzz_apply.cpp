@@ -1,6 +1,6 @@
 // The applier's patch reading and checking on arbitrary patch bytes (those
-// after the header), against images of several sizes, and applying what
-// passes, compared with a simple model.
+// after the header, read as IPS and as IPS32), against images of several
+// sizes, and applying what passes, compared with a simple model.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,18 +16,27 @@
 static const size_t GUARD = 64;
 static const uint64_t IMAGE_SIZES[] = {0, 1, 5, 256, 0x1003, 0x10001};
 
+// The two variants, written out here apart from the code under test.
+struct Variant {
+	const char* header;
+	int offsetBytes;
+	uint32_t trailer; // the trailer read as an offset
+	const IpsFormat* format;
+};
+static const Variant VARIANTS[] = {{"PATCH", 3, 0x454F46, &IPS_FORMAT}, {"IPS32", 4, 0x45454F46, &IPS32_FORMAT}};
+
 // Reads the patch as an index into the bytes: a byte past the end reads as
 // 0xFF, as a missing header byte does. Returns the failure message, or ""
 // when the trailer was reached.
-static std::string model(std::vector<unsigned char>& image, const uint8_t* data, size_t size)
+static std::string model(const Variant& variant, std::vector<unsigned char>& image, const uint8_t* data, size_t size)
 {
 	size_t at = 0;
 	auto next = [&]() -> uint32_t { return at < size ? data[at++] : 0xFF; };
 	for (;;) {
-		uint32_t offset = next() << 16;
-		offset |= next() << 8;
-		offset |= next();
-		if (offset == 0x454F46)
+		uint32_t offset = 0;
+		for (int i = 0; i < variant.offsetBytes; i++)
+			offset = offset << 8 | next();
+		if (offset == variant.trailer)
 			return "";
 		uint32_t length = next() << 8;
 		length |= next();
@@ -78,15 +87,16 @@ static void checkVisible(const PatchBuffer& patch, const std::vector<unsigned ch
 		abort();
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// The bytes after the header, read as each variant's records.
+static void checkVariant(const Variant& variant, const uint8_t* data, size_t size)
 {
 	// The whole patch in memory, as if read to its end.
 	std::vector<unsigned char> bytes(5 + size);
-	memcpy(bytes.data(), "PATCH", 5);
+	memcpy(bytes.data(), variant.header, 5);
 	if (size)
 		memcpy(bytes.data() + 5, data, size);
 	for (uint64_t n : IMAGE_SIZES) {
-		PatchBuffer patch{-1, bytes.data(), bytes.size(), bytes.size(), 0};
+		PatchBuffer patch{-1, bytes.data(), bytes.size(), bytes.size(), 0, variant.format};
 		std::string message;
 		try {
 			checkPatchRecords(patch, n);
@@ -102,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		// Reused from run to run: filling them afresh is most of the cost.
 		static std::vector<unsigned char> expected, image;
 		expected.assign(pattern.begin(), pattern.begin() + long(n));
-		if (message != model(expected, data, size))
+		if (message != model(variant, expected, data, size))
 			abort();
 		if (!message.empty())
 			continue;
@@ -119,5 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			abort();
 		checkVisible(patch, pattern, n, expected);
 	}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	for (const Variant& variant : VARIANTS)
+		checkVariant(variant, data, size);
 	return 0;
 }

@@ -10,11 +10,55 @@
 #include "ips/ips.h"
 #include "romquarry/merge.h"
 
-void failWith(const char* format, va_list args)
+// The first line of the failure being reported, until endFailure throws it.
+static std::string failureFirstLine;
+
+void failureLineWith(const char* format, va_list args)
 {
 	char message[4096];
 	vsnprintf(message, sizeof message, format, args);
-	throw FuzzFailure{message};
+	failureFirstLine = message;
+}
+
+void failureLine(const char* format, ...)
+{
+	va_list args;
+	va_start(args, format);
+	failureLineWith(format, args);
+	va_end(args);
+}
+
+// Context lines are formatted, so that their arguments are checked, and
+// dropped: the targets compare first lines.
+void contextLine(const char* format, ...)
+{
+	char line[4096];
+	va_list args;
+	va_start(args, format);
+	vsnprintf(line, sizeof line, format, args);
+	va_end(args);
+}
+
+void contextReason(int error)
+{
+	if (error != 0)
+		contextLine("%s", strerror(error));
+}
+
+void contextOutOfMemory()
+{
+	contextLine("out of memory");
+}
+
+void endFailure()
+{
+	throw FuzzFailure{failureFirstLine};
+}
+
+void failWith(const char* format, va_list args)
+{
+	failureLineWith(format, args);
+	endFailure();
 }
 
 void fail(const char* format, ...)
@@ -118,8 +162,7 @@ void endScan()
 static void checkHunks(const Hunk* hunks, uint64_t count)
 {
 	for (uint64_t i = 0; i < count; i++) {
-		if (hunks[i].size < 1 || hunks[i].size > IPS_MAX_RECORD || hunks[i].offset > IPS_MAX_OFFSET ||
-		    hunks[i].offset == IPS_EOF_OFFSET)
+		if (!ipsRecordFits(IPS_FORMAT, hunks[i].offset, hunks[i].size))
 			abort();
 	}
 }

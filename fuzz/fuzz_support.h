@@ -12,7 +12,8 @@
 
 #include "romquarry/scan_state.h"
 
-// Thrown by fail(): the message the program would have printed.
+// Thrown by fail() and endFailure(): the first line of the message the
+// program would have printed.
 struct FuzzFailure {
 	std::string message;
 };

@@ -4,16 +4,20 @@
 
 #include <cstdint>
 
+#include "ips/ips.h"
+
 struct Hunk {
 	uint32_t offset;
 	uint64_t size;
 };
 
 // A growable array; the source scan appends, merging compacts in place.
+// Every hunk fits one record of `format`.
 struct HunkList {
 	Hunk* hunks;
 	uint64_t count;
 	uint64_t capacity;
+	const IpsFormat* format = &IPS_FORMAT;
 };
 
 // What an empty list grows to first; every later growth doubles.

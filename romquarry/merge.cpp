@@ -19,40 +19,28 @@ void mergeHunks(HunkList& list)
 	joinTouchingHunks(list);
 }
 
-// Whether `b` may be joined onto the end of `a`.
-static bool joinable(const Hunk& a, const Hunk& b)
-{
-	if (a.offset + a.size != b.offset)
-		return false;
-	if (a.size == IPS_MAX_RECORD)
-		return false;
-	// The pair cut short of IPS_EOF_OFFSET stays apart.
-	if (a.size == IPS_MAX_RECORD - 1 && b.offset == IPS_EOF_SUBSTITUTE)
-		return false;
-	return true;
-}
-
 void joinTouchingHunks(HunkList& list)
 {
 	if (list.count < 2)
 		return;
 	// hunks[last] is the hunk that grows; hunks[next] is the one looked at.
+	const IpsFormat& format = *list.format;
 	Hunk* hunks = list.hunks;
 	uint64_t last = 0;
 	for (uint64_t next = 1; next < list.count; next++) {
 		Hunk b = hunks[next];
 		Hunk& a = hunks[last];
-		if (!joinable(a, b)) {
+		if (!ipsJoinable(format, a.offset, a.size, b.offset)) {
 			hunks[++last] = b;
 			continue;
 		}
 		uint64_t sum = a.size + b.size;
-		if (sum <= IPS_MAX_RECORD) {
+		if (sum <= format.maxRecord) {
 			a.size = sum;
 			continue;
 		}
 		// Cut: a takes a whole record and b the rest, from where a ends.
-		uint64_t front = ipsFirstRecord(a.offset, sum);
+		uint64_t front = ipsFirstRecord(format, a.offset, sum);
 		a.size = front;
 		b.offset = uint32_t(a.offset + front);
 		b.size = sum - front;

@@ -73,19 +73,23 @@ void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset,
 	endFailure();
 }
 
-void failOffsetLimit(const char* path, int32_t line, uint64_t offset)
+void failOffsetLimit(const char* path, int32_t line, uint64_t offset, const IpsFormat& format)
 {
 	failureLine(MSG_OFFSET_LIMIT, path, int(line));
-	contextLine("the offset 0x%llX is above 0x%X, the last at which an IPS record can start",
-	            (unsigned long long)offset, unsigned(IPS_MAX_OFFSET));
+	contextLine("the offset 0x%llX is above 0x%llX, the last at which an %s record can start",
+	            (unsigned long long)offset, (unsigned long long)format.maxOffset, format.name);
+	// Beyond what IPS holds, but not beyond what IPS32 does.
+	if (ipsOffsetFits(IPS32_FORMAT, offset))
+		contextLine("a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32");
 	endFailure();
 }
 
-void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size)
+void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size, const IpsFormat& format)
 {
 	failureLine(MSG_SIZE_LIMIT, path, int(line));
-	contextLine("0x%llX bytes from 0x%llX reach past 0x%llX, the end of the last IPS record",
-	            (unsigned long long)size, (unsigned long long)offset, (unsigned long long)IPS_MAX_END);
+	contextLine("0x%llX bytes from 0x%llX reach past 0x%llX, the end of the last %s record",
+	            (unsigned long long)size, (unsigned long long)offset, (unsigned long long)ipsMaxEnd(format),
+	            format.name);
 	endFailure();
 }
 

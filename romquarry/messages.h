@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/version.h"
+#include "ips/ips.h"
 #include "romquarry/include_context.h"
 
 // On standard output, each followed by an empty line.
@@ -86,8 +87,10 @@ static const char MSG_STDOUT[] = "unable to write standard output\n";
 // A directive without its offset, or (with `offset`) without its size;
 // `zero` tells that a 0 was passed over as no number.
 [[noreturn]] void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero);
-[[noreturn]] void failOffsetLimit(const char* path, int32_t line, uint64_t offset);
-[[noreturn]] void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size);
+// A span that records of `format` cannot carry.
+[[noreturn]] void failOffsetLimit(const char* path, int32_t line, uint64_t offset, const IpsFormat& format);
+[[noreturn]] void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size,
+                                const IpsFormat& format);
 [[noreturn]] void failHunksAllocation();
 // The list could not grow past `count` hunks.
 [[noreturn]] void failHunksGrowth(uint64_t count);

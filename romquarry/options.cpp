@@ -67,6 +67,11 @@ static void setMapPath(Options& options, const char* path)
 	setReportPath(options, REPORT_MAP, path);
 }
 
+static void writeIps32(Options& options, const char*)
+{
+	options.ips32 = true;
+}
+
 static const OptionRow OPTIONS[] = {
 	{"-h", FIRST_ONLY, NO_VALUE, nullptr, nullptr, askForHelp, "    -h - show this message and exit\n"},
 	{"--help", FIRST_ONLY, NO_VALUE, nullptr, nullptr, askForHelp, "    --help - show this message and exit\n"},
@@ -82,6 +87,8 @@ static const OptionRow OPTIONS[] = {
 	 "    --report-json FILE - also write that report to FILE as JSON (- for stdout)\n"},
 	{"--map", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_MAP_FILE, NEEDS_MAP_FILE, setMapPath,
 	 "    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n"},
+	{"--ips32", ANYWHERE, NO_VALUE, nullptr, nullptr, writeIps32,
+	 "    --ips32 - write baserom.ips as an IPS32 patch, for a base ROM used beyond 16 MiB\n"},
 };
 
 // The row that `arg` names, and in `joined` the value written into it, or
@@ -105,7 +112,7 @@ static const OptionRow* findOption(const char* arg, const char*& joined)
 
 Options parseOptions(int argc, char** argv)
 {
-	Options options{ACTION_RUN, {}, nullptr, nullptr, {}, nullptr};
+	Options options{ACTION_RUN, {}, nullptr, nullptr, {}, nullptr, false};
 	for (int i = 1; i < argc; i++) {
 		const char* value;
 		const OptionRow* row = findOption(argv[i], value);

@@ -24,6 +24,7 @@ struct Options {
 	// STANDARD_OUTPUT_PATH.
 	const char* reportPaths[REPORT_KINDS];
 	const char* errorContext;             // and the context line behind it
+	bool ips32; // --ips32: write an IPS32 patch
 };
 
 // What "-" stands for as the file of a report.

@@ -9,6 +9,7 @@
 #include "romquarry/messages.h"
 
 static_assert(READ_WINDOW_SIZE >= IPS_MAX_RECORD, "a record must fit the read window");
+static_assert(sizeof(off_t) >= 8, "file positions must reach every record of the base ROM");
 
 // A stretch of baserom.gba read into memory. Records come in ascending
 // order, so each window serves many of them; it is read with pread, which
@@ -48,7 +49,7 @@ static bool fillWindow(BaseRomWindow& window, uint64_t offset, ReadFailure& fail
 }
 
 // The bytes of the hunk, or null with `failure` set.
-static const unsigned char* hunkBytes(BaseRomWindow& window, const Hunk& hunk, ReadFailure& failure)
+static inline const unsigned char* hunkBytes(BaseRomWindow& window, const Hunk& hunk, ReadFailure& failure)
 {
 	uint64_t end = uint64_t{hunk.offset} + hunk.size;
 	if (hunk.offset < window.start || end > window.start + window.length) {
@@ -87,6 +88,29 @@ static void putBytes(RunOutputs& outputs, const void* bytes, size_t n)
 	endFailure();
 }
 
+// One record per hunk, in list order, each hunk's bytes read through
+// `window`. The format is a constant here, so that a record's header is a
+// few fixed stores, as with one format alone.
+template <const IpsFormat& FORMAT>
+static void writeRecords(const HunkList& list, BaseRomWindow& window, FILE* baserom, const SpanPastEnd& pastEnd,
+                         RunOutputs& outputs)
+{
+	for (uint64_t i = 0; i < list.count; i++) {
+		const Hunk& hunk = list.hunks[i];
+		// A hunk that does not fit would be read back as another record.
+		if (!ipsRecordFits(FORMAT, hunk.offset, hunk.size))
+			failOutputs(outputs, MSG_UNFIT_HUNK, unsigned(hunk.offset), (unsigned long long)hunk.size);
+		unsigned char header[IPS_MAX_RECORD_HEADER_SIZE];
+		putBytes(outputs, header, ipsEncodeRecordHeader(FORMAT, hunk.offset, hunk.size, header));
+		ReadFailure failure{nullptr, 0};
+		const unsigned char* data = hunkBytes(window, hunk, failure);
+		if (!data)
+			failRead(outputs, failure, pastEnd, baserom);
+		if (fwrite(data, 1, size_t(hunk.size), outputs.patch.stream) != hunk.size)
+			failPatchWrite(outputs, errno);
+	}
+}
+
 void writeIpsPatch(const HunkList& list, FILE* baserom, const SpanPastEnd& pastEnd, RunOutputs& outputs)
 {
 	OutputStatus status = openOutput(outputs.patch, PATCH_PATH);
@@ -96,7 +120,6 @@ void writeIpsPatch(const HunkList& list, FILE* baserom, const SpanPastEnd& pastE
 	outputs.patchOpen = true;
 	if (status == OUTPUT_WRITE_FAILED)
 		failPatchWrite(outputs, error);
-	FILE* out = outputs.patch.stream;
 
 	BaseRomWindow window{fileno(baserom), static_cast<unsigned char*>(malloc(READ_WINDOW_SIZE)), 0, 0};
 	if (!window.bytes) {
@@ -106,23 +129,13 @@ void writeIpsPatch(const HunkList& list, FILE* baserom, const SpanPastEnd& pastE
 		endFailure();
 	}
 
-	putBytes(outputs, IPS_HEADER, IPS_HEADER_SIZE);
-	for (uint64_t i = 0; i < list.count; i++) {
-		const Hunk& hunk = list.hunks[i];
-		// The header below holds 24 bits of offset and 16 of size: a hunk
-		// that does not fit would be written as another record.
-		if (!ipsRecordFits(hunk.offset, hunk.size))
-			failOutputs(outputs, MSG_UNFIT_HUNK, unsigned(hunk.offset), (unsigned long long)hunk.size);
-		unsigned char header[IPS_RECORD_HEADER_SIZE];
-		encodeRecordHeader(hunk.offset, uint32_t(hunk.size), header);
-		putBytes(outputs, header, sizeof header);
-		ReadFailure failure{nullptr, 0};
-		const unsigned char* data = hunkBytes(window, hunk, failure);
-		if (!data)
-			failRead(outputs, failure, pastEnd, baserom);
-		if (fwrite(data, 1, size_t(hunk.size), out) != hunk.size)
-			failPatchWrite(outputs, errno);
-	}
+	const IpsFormat& format = *list.format;
+	putBytes(outputs, format.header, IPS_HEADER_SIZE);
+	static_assert(sizeof IPS_FORMATS / sizeof IPS_FORMATS[0] == 2, "a record loop for each format");
+	if (&format == &IPS32_FORMAT)
+		writeRecords<IPS32_FORMAT>(list, window, baserom, pastEnd, outputs);
+	else
+		writeRecords<IPS_FORMAT>(list, window, baserom, pastEnd, outputs);
 	free(window.bytes);
-	putBytes(outputs, IPS_TRAILER, IPS_TRAILER_SIZE);
+	putBytes(outputs, format.trailer, ipsTrailerSize(format));
 }

@@ -54,6 +54,7 @@ int main(int argc, char** argv)
 	scan.includeDirs = options.includeDirs;
 	// Only a report needs each directive, with where it stands.
 	scan.keepSpans = reportsAsked(options);
+	scan.hunks.format = options.ips32 ? &IPS32_FORMAT : &IPS_FORMAT;
 	// The first FIXED_INPUTS files of the list, in this order.
 	noteSource(scan.opened, SCRIPT_PATH);
 	noteSource(scan.opened, BASEROM_PATH);

@@ -78,9 +78,9 @@ static void scanIncbin(ScanState& scan, const char* keyword, const LinePlace& at
 
 	SpanFault fault = addSpan(scan, offset, size, at.file, line);
 	if (fault == SPAN_OFFSET_TOO_LARGE)
-		failOffsetLimit(path, line, offset);
+		failOffsetLimit(path, line, offset, *scan.hunks.format);
 	if (fault == SPAN_END_TOO_LARGE)
-		failSizeLimit(path, line, offset, size);
+		failSizeLimit(path, line, offset, size, *scan.hunks.format);
 }
 
 // Opens an included file as the assembler finds it: as written, relative to

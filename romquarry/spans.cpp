@@ -9,7 +9,7 @@ static void appendPieces(HunkList& list, uint64_t start, uint64_t size)
 	uint64_t s = start;
 	uint64_t rest = size;
 	while (rest > 0) {
-		uint64_t piece = ipsFirstRecord(s, rest);
+		uint64_t piece = ipsFirstRecord(*list.format, s, rest);
 		if (!appendHunk(list, Hunk{uint32_t(s), piece}))
 			failHunksGrowth(list.count);
 		rest -= piece;
@@ -19,19 +19,15 @@ static void appendPieces(HunkList& list, uint64_t start, uint64_t size)
 
 SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line)
 {
-	if (offset > IPS_MAX_OFFSET)
+	IpsSpan placed;
+	IpsSpanCheck check = ipsPlaceSpan(*scan.hunks.format, offset, size, placed);
+	if (check == IPS_SPAN_OFFSET_BEYOND)
 		return SPAN_OFFSET_TOO_LARGE;
-	uint64_t start = offset, extra = 0;
-	if (offset == IPS_EOF_OFFSET) {
-		start = IPS_EOF_SUBSTITUTE;
-		extra = 1;
-	}
-	// start + size + extra > IPS_MAX_END, without wrapping.
-	if (size > IPS_MAX_END - start - extra)
+	if (check == IPS_SPAN_END_BEYOND)
 		return SPAN_END_TOO_LARGE;
 	if (scan.keepSpans)
 		scan.spans.push_back(ScanSpan{offset, size, file, line, scan.source});
 	checkSpanEnd(scan.pastEnd, scan.opened, file, line, offset, size);
-	appendPieces(scan.hunks, start, size + extra);
+	appendPieces(scan.hunks, placed.start, placed.size);
 	return SPAN_ADDED;
 }

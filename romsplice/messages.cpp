@@ -60,8 +60,8 @@ void failWriteOutput(const char* path, int error)
 void failReadMagic(uint64_t size)
 {
 	failureLine("%s", MSG_READ_MAGIC);
-	contextLine("the patch has %llu bytes; an IPS patch begins with the %zu bytes \"%s\"", (unsigned long long)size,
-	            IPS_HEADER_SIZE, IPS_HEADER);
+	contextLine("the patch has %llu bytes; an IPS patch begins with the %zu bytes \"%s\", an IPS32 patch with \"%s\"",
+	            (unsigned long long)size, IPS_HEADER_SIZE, IPS_FORMAT.header, IPS32_FORMAT.header);
 	endFailure();
 }
 
@@ -84,8 +84,8 @@ static std::string shown(const unsigned char* bytes, size_t n)
 void failMalformedPatch(const unsigned char* header, size_t size)
 {
 	failureLine("%s", MSG_MALFORMED_PATCH);
-	contextLine("the patch begins with \"%s\", where an IPS patch has \"%s\"", shown(header, size).c_str(),
-	            IPS_HEADER);
+	contextLine("the patch begins with \"%s\", where an IPS patch has \"%s\" and an IPS32 patch \"%s\"",
+	            shown(header, size).c_str(), IPS_FORMAT.header, IPS32_FORMAT.header);
 	endFailure();
 }
 
@@ -102,7 +102,7 @@ static void contextRecord(const RecordRead& r, uint64_t imageSize, uint64_t patc
 	contextLine("the image has 0x%llX bytes", (unsigned long long)imageSize);
 	if (patchSize < r.dataAt)
 		contextLine("the patch ends after 0x%llX bytes, inside this record's header: its trailer \"%s\" is missing",
-		            (unsigned long long)patchSize, IPS_TRAILER);
+		            (unsigned long long)patchSize, r.format->trailer);
 	else if (r.run && patchSize < r.dataEnd)
 		contextLine("the patch ends after 0x%llX bytes, inside this run's length and value",
 		            (unsigned long long)patchSize);

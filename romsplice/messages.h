@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/version.h"
+#include "ips/ips.h"
 
 // The arguments, as the help and the usage message show them.
 #define ROMSPLICE_ARGUMENTS "[-h] ROM PATCH OUT\n"
@@ -69,6 +70,7 @@ struct RecordRead {
 	uint32_t length;
 	bool run;
 	bool lengthKnown; // false for a run whose length was cut off
+	const IpsFormat* format;
 };
 
 // A record that reaches past the end of an image of `imageSize` bytes, or

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +11,9 @@
 
 static const uint64_t FIRST_READ = 1 << 16;
 static const uint64_t LARGEST_FIRST_READ = 1 << 26;
-static const size_t RUN_FIELDS_SIZE = 3;
+
+// A record may end beyond 4 GiB, a position only a 64-bit off_t can name.
+static_assert(sizeof(off_t) >= 8, "file positions must hold every record's end");
 
 // Whether the first `upTo` bytes are in memory, reading on as far as needed;
 // nothing is read once they are.
@@ -38,10 +39,15 @@ static bool have(PatchBuffer& patch, uint64_t upTo)
 	return patch.size >= upTo;
 }
 
-// Byte `at` of the patch, 0xFF past its end.
-static uint32_t byteAt(PatchBuffer& patch, uint64_t at)
+// The `width` bytes of the patch from `at` on, each 0xFF past its end.
+static const unsigned char* fieldAt(PatchBuffer& patch, uint64_t at, size_t width,
+                                    unsigned char field[IPS_MAX_RECORD_HEADER_SIZE])
 {
-	return have(patch, at + 1) ? patch.bytes[at] : 0xFF;
+	if (have(patch, at + width))
+		return patch.bytes + at;
+	for (size_t i = 0; i < width; i++)
+		field[i] = at + i < patch.size ? patch.bytes[at + i] : 0xFF;
+	return field;
 }
 
 void readPatchHeader(PatchBuffer& patch, FILE* stream)
@@ -59,7 +65,8 @@ void readPatchHeader(PatchBuffer& patch, FILE* stream)
 		failPatchAllocation();
 	if (!have(patch, IPS_HEADER_SIZE))
 		failReadMagic(patch.size);
-	if (memcmp(patch.bytes, IPS_HEADER, IPS_HEADER_SIZE) != 0)
+	patch.format = ipsFormatOfHeader(patch.bytes);
+	if (!patch.format)
 		failMalformedPatch(patch.bytes, IPS_HEADER_SIZE);
 }
 
@@ -73,24 +80,26 @@ static uint64_t sizeFor(PatchBuffer& patch, const RecordRead& record)
 
 void checkPatchRecords(PatchBuffer& patch, uint64_t imageSize)
 {
+	const IpsFormat& format = *patch.format;
+	unsigned char field[IPS_MAX_RECORD_HEADER_SIZE];
 	uint64_t at = IPS_HEADER_SIZE;
 	for (uint64_t number = 1;; number++) {
-		uint32_t offset = decodeRecordOffset(byteAt(patch, at), byteAt(patch, at + 1), byteAt(patch, at + 2));
-		at += 3;
-		if (offset == IPS_EOF_OFFSET)
+		uint32_t offset = ipsDecodeOffset(format, fieldAt(patch, at, format.offsetWidth, field));
+		at += format.offsetWidth;
+		if (offset == format.reservedOffset)
 			break;
-		uint32_t length = decodeRecordSize(byteAt(patch, at), byteAt(patch, at + 1));
-		at += 2;
-		RecordRead record{number, at, at + length, offset, length, false, true};
+		uint32_t length = ipsDecodeSize(fieldAt(patch, at, IPS_SIZE_WIDTH, field));
+		at += IPS_SIZE_WIDTH;
+		RecordRead record{number, at, at + length, offset, length, false, true, &format};
 		if (length == 0) {
 			record.run = true;
-			record.dataEnd = at + RUN_FIELDS_SIZE;
-			if (!have(patch, at + RUN_FIELDS_SIZE)) {
+			record.dataEnd = at + IPS_RUN_FIELDS_SIZE;
+			if (!have(patch, at + IPS_RUN_FIELDS_SIZE)) {
 				record.lengthKnown = false;
 				failReadSegment(record, imageSize, sizeFor(patch, record));
 			}
-			length = record.length = decodeRecordSize(patch.bytes[at], patch.bytes[at + 1]);
-			at += RUN_FIELDS_SIZE;
+			length = record.length = ipsDecodeSize(patch.bytes + at);
+			at += IPS_RUN_FIELDS_SIZE;
 			if (uint64_t{offset} + length > imageSize)
 				failPastEnd(record, imageSize, sizeFor(patch, record));
 			continue;
@@ -106,21 +115,25 @@ void checkPatchRecords(PatchBuffer& patch, uint64_t imageSize)
 
 bool nextPatchRecord(const PatchBuffer& patch, uint64_t& at, PatchRecord& record)
 {
-	if (at + IPS_TRAILER_SIZE >= patch.end)
+	const IpsFormat& format = *patch.format;
+	if (at + ipsTrailerSize(format) >= patch.end)
 		return false;
 	const unsigned char* p = patch.bytes + at;
-	record.offset = decodeRecordOffset(p[0], p[1], p[2]);
-	record.length = decodeRecordSize(p[3], p[4]);
+	record.offset = ipsDecodeOffset(format, p);
+	p += format.offsetWidth;
+	record.length = ipsDecodeSize(p);
+	p += IPS_SIZE_WIDTH;
 	record.run = record.length == 0;
 	if (record.run) {
-		record.length = decodeRecordSize(p[5], p[6]);
-		record.value = p[7];
+		record.length = ipsDecodeSize(p);
+		record.value = p[IPS_SIZE_WIDTH];
 		record.data = nullptr;
-		at += IPS_RECORD_HEADER_SIZE + RUN_FIELDS_SIZE;
+		p += IPS_RUN_FIELDS_SIZE;
 	} else {
-		record.data = p + IPS_RECORD_HEADER_SIZE;
-		at += IPS_RECORD_HEADER_SIZE + record.length;
+		record.data = p;
+		p += record.length;
 	}
+	at = uint64_t(p - patch.bytes);
 	return true;
 }
 

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ips/ips.h"
+
 struct PatchBuffer {
 	int fd;               // where more bytes come from; -1 once there are no more
 	unsigned char* bytes; // what has been read, from the header on
 	uint64_t size;        // how much has been read
 	uint64_t capacity;
 	uint64_t end;         // once checked: one past the trailer
+	const IpsFormat* format = &IPS_FORMAT; // the variant its header names
 };
 
 // One record: `length` bytes at `offset`, taken from `data`, or for a run
@@ -24,8 +27,9 @@ struct PatchRecord {
 	unsigned char value;
 };
 
-// Starts reading `patch` and checks its header: "read magic\n" when it
-// holds fewer than five bytes, "malformed IPS patch\n" when they are wrong.
+// Starts reading `patch` and tells its variant by its header: "read
+// magic\n" when it holds fewer than IPS_HEADER_SIZE bytes, "malformed IPS
+// patch\n" when they are the header of neither.
 void readPatchHeader(PatchBuffer& patch, FILE* stream);
 
 // Reads the records up to the trailer, as the format defines them (a byte

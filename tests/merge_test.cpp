@@ -14,12 +14,12 @@ namespace {
 
 using Hunks = std::vector<Span>;
 
-Hunks runOn(void (*step)(HunkList&), const Hunks& input)
+Hunks runOn(void (*step)(HunkList&), const Hunks& input, const IpsFormat& format = IPS_FORMAT)
 {
 	std::vector<Hunk> storage;
 	for (const Span& s : input)
 		storage.push_back({s.first, s.second});
-	HunkList list{storage.data(), storage.size(), storage.size()};
+	HunkList list{storage.data(), storage.size(), storage.size(), &format};
 	step(list);
 	EXPECT_EQ(list.capacity, input.size());
 	Hunks out;
@@ -85,6 +85,34 @@ INSTANTIATE_TEST_SUITE_P(
 		          {{0xFF8000, 0x7FFF}, {0xFFFFFF, 0x8100}}}),
 	[](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
+// The same rules with IPS32's limits: its reserved offset is 0x45454F45 + 1,
+// its last offset 0xFFFFFFFF, and IPS's are ordinary offsets.
+class Ips32JoinTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(Ips32JoinTest, JoinsSortedHunks)
+{
+	EXPECT_EQ(runOn(joinTouchingHunks, GetParam().sorted, IPS32_FORMAT), GetParam().merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	Cases, Ips32JoinTest,
+	::testing::Values(
+		MergeCase{"AcrossSixteenMiB", {{0xFFF000, 0x1000}, {0x1000000, 0x1000}}, {{0xFFF000, 0x2000}}},
+		MergeCase{"NoCutAtSixteenMiB", {{0xFF8000, 0x100}, {0xFF8100, 0xFFFF}}, {{0xFF8000, 0xFFFF}, {0x1007FFF, 0x100}}},
+		MergeCase{"IpsPairJoins", {{0x444F47, 0xFFFE}, {0x454F45, 0x1}}, {{0x444F47, 0xFFFF}}},
+		MergeCase{"IpsCutNotMade", {{0x444F47, 0x8000}, {0x44CF47, 0x8000}}, {{0x444F47, 0xFFFF}, {0x454F46, 0x1}}},
+		MergeCase{"CutShortOfReserved", {{0x45444F47, 0x8000}, {0x4544CF47, 0x8000}},
+		          {{0x45444F47, 0xFFFE}, {0x45454F45, 0x2}}},
+		MergeCase{"ReservedPairKept", {{0x45444F47, 0xFFFE}, {0x45454F45, 0x1}},
+		          {{0x45444F47, 0xFFFE}, {0x45454F45, 0x1}}},
+		MergeCase{"AcrossReserved", {{0x45454000, 0x800}, {0x45454800, 0x800}, {0x45455000, 0x100}},
+		          {{0x45454000, 0x1100}}},
+		MergeCase{"CutAtLastOffset", {{0xFFFF8000, 0x100}, {0xFFFF8100, 0xFFFF}},
+		          {{0xFFFF8000, 0x7FFF}, {0xFFFFFFFF, 0x8100}}},
+		MergeCase{"UpToLastEnd", {{0xFFFF0000, 0xFFFF}, {0xFFFFFFFF, 0x8000}, {0x1000, 0x10}},
+		          {{0xFFFF0000, 0xFFFF}, {0xFFFFFFFF, 0x8000}, {0x1000, 0x10}}}),
+	[](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+
 TEST(CmpBaserom, OrdersByUnsignedOffsetOnly)
 {
 	Hunk low{0x10, 0xFFFF}, high{0xFFFFFF, 1}, same{0x10, 1};
@@ -134,6 +162,31 @@ TEST(MergeHunks, RandomListsKeepCoverageAndRecordRules)
 		Hunks out = runOn(mergeHunks, input);
 		ASSERT_EQ(coverageCounts(out), coverageCounts(input));
 		ASSERT_EQ(recordRuleViolation(out), "") << "round " << round;
+	}
+}
+
+TEST(MergeHunks, Ips32RandomListsKeepCoverageAndRecordRules)
+{
+	std::mt19937_64 random(32);
+	const uint64_t starts[] = {0x45444F47 - 0x20000, 0xFFFFFFFF - 0x30000, 0xFF0000};
+	for (int round = 0; round < 300; round++) {
+		Hunks input;
+		uint64_t cursor = starts[round % 3] + random() % 0x20000;
+		int n = 1 + int(random() % 60);
+		for (int i = 0; i < n; i++) {
+			uint64_t size = 1 + random() % (random() % 4 ? 0x3000 : 0xFFFF);
+			if (cursor == 0x45454F46)
+				cursor--;
+			if (cursor > 0xFFFFFFFF || cursor + size > 0x10000FFFE)
+				break;
+			input.push_back({uint32_t(cursor), size});
+			int kind = int(random() % 8);
+			cursor = kind < 5 ? cursor + size : kind < 7 ? cursor + size / 2 : cursor + size + random() % 64;
+		}
+		std::shuffle(input.begin(), input.end(), random);
+		Hunks out = runOn(mergeHunks, input, IPS32_FORMAT);
+		ASSERT_EQ(coverageCounts(out), coverageCounts(input));
+		ASSERT_EQ(recordRuleViolation(out, IPS32_PATCH), "") << "round " << round;
 	}
 }
 

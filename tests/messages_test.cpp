@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 		           "  the image has 0x1000 bytes\n"},
 		SpliceCase{"BinaryHeader", std::string("\x1F\x8B\x08\0\"x", 6),
 		           "malformed IPS patch\n"
-		           "  the patch begins with \"\\x1F\\x8B\\x08\\x00\\x22\", where an IPS patch has \"PATCH\"\n"}),
+		           "  the patch begins with \"\\x1F\\x8B\\x08\\x00\\x22\", where an IPS patch has \"PATCH\" and an IPS32 patch \"IPS32\"\n"}),
 	[](const ::testing::TestParamInfo<SpliceCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -85,4 +85,19 @@ TEST(ParseOptions, ReportsAndTheMap)
 	}
 }
 
+bool ips32Of(std::vector<std::string> args)
+{
+	return parse(args).ips32;
+}
+
+TEST(ParseOptions, Ips32AnywhereAsAWholeArgument)
+{
+	EXPECT_FALSE(ips32Of({}));
+	EXPECT_TRUE(ips32Of({"--ips32"}));
+	EXPECT_TRUE(ips32Of({"-Ia", "--ips32", "--MD", "d"}));
+	EXPECT_FALSE(ips32Of({"--MD", "--ips32"})); // a value, whatever it says
+	EXPECT_FALSE(ips32Of({"--ips32x", "--IPS32"}));
+	EXPECT_FALSE(ips32Of({"-h", "--ips32"}));
+}
+
 } // namespace

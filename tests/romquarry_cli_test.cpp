@@ -32,7 +32,8 @@ const std::string HELP =
 	"    --MD FILE - also write the files that baserom.ips depends on to FILE, as a make rule\n"
 	"    --report FILE - also write how much the build still takes from baserom.gba to FILE (- for stdout)\n"
 	"    --report-json FILE - also write that report to FILE as JSON (- for stdout)\n"
-	"    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n\n";
+	"    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n"
+	"    --ips32 - write baserom.ips as an IPS32 patch, for a base ROM used beyond 16 MiB\n\n";
 const std::string NO_HUNKS =
 	"No baserom.gba hunks found!\n"
 	"If there are baserom.gba hunks in this project,\n"
@@ -248,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
 		            "  no offset: expected .incbin \"baserom.gba\", OFFSET, SIZE\n"},
 		FailureCase{"OffsetTooLarge", "", source(incbin("0x1000000, 0x20")),
 		            "data/t.s:1: offset exceeds encodable limit\n"
-		            "  the offset 0x1000000 is above 0xFFFFFF, the last at which an IPS record can start\n"},
+		            "  the offset 0x1000000 is above 0xFFFFFF, the last at which an IPS record can start\n"
+		            "  a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32\n"},
 		FailureCase{"OffsetPast32Bits", "", source(incbin("0x100000000, 1")),
 		            "data/t.s:1: offset exceeds encodable limit\n"
 		            "  the offset 0x100000000 is above 0xFFFFFF, the last at which an IPS record can start\n"},

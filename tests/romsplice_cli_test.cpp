@@ -1,4 +1,6 @@
 // romsplice run as a user runs it, on files in a scratch directory.
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -41,6 +43,16 @@ std::string rle(uint32_t offset, uint32_t length, char value)
 std::string record(uint32_t offset, const std::string& data)
 {
 	return recordHeader(offset, uint32_t(data.size())) + data;
+}
+
+std::string rle32(uint32_t offset, uint32_t length, char value)
+{
+	return recordHeader(offset, 0, IPS32_PATCH) + char(length >> 8) + char(length) + value;
+}
+
+std::string record32(uint32_t offset, const std::string& data)
+{
+	return recordHeader(offset, uint32_t(data.size()), IPS32_PATCH) + data;
 }
 
 // --- the command line ---
@@ -207,14 +219,149 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
 	Headers, ApplyTest,
 	::testing::Values(ApplyCase{"Empty", 0x100, "", "read magic\n"
-	                            "  the patch has 0 bytes; an IPS patch begins with the 5 bytes \"PATCH\"\n", {}},
+	                            "  the patch has 0 bytes; an IPS patch begins with the 5 bytes \"PATCH\", an IPS32 patch with \"IPS32\"\n", {}},
 	                  ApplyCase{"FourBytes", 0x100, "PATC", "read magic\n"
-	                            "  the patch has 4 bytes; an IPS patch begins with the 5 bytes \"PATCH\"\n", {}},
+	                            "  the patch has 4 bytes; an IPS patch begins with the 5 bytes \"PATCH\", an IPS32 patch with \"IPS32\"\n", {}},
 	                  ApplyCase{"LowerCase", 0x100, "patchEOF", "malformed IPS patch\n"
-	                            "  the patch begins with \"patch\", where an IPS patch has \"PATCH\"\n", {}},
+	                            "  the patch begins with \"patch\", where an IPS patch has \"PATCH\" and an IPS32 patch \"IPS32\"\n", {}},
 	                  ApplyCase{"FifthByteWrong", 0x100, "PATCXEOF", "malformed IPS patch\n"
-	                            "  the patch begins with \"PATCX\", where an IPS patch has \"PATCH\"\n", {}}),
+	                            "  the patch begins with \"PATCX\", where an IPS patch has \"PATCH\" and an IPS32 patch \"IPS32\"\n", {}}),
 	[](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+
+// The same rules with four-byte offsets, told by the header "IPS32".
+INSTANTIATE_TEST_SUITE_P(
+	Ips32, ApplyTest,
+	::testing::Values(
+		ApplyCase{"OnlyHeaderAndTrailer", 0x100, "IPS32EEOF", "", {}},
+		ApplyCase{"EndsAtEndOfImage", 0x100, "IPS32" + record32(0xF0, A16) + "EEOF", "", {{0xF0, A16}}},
+		ApplyCase{"OneBytePastEnd", 0x100, "IPS32" + record32(0xF1, A16) + "EEOF",
+		          "segment extends past end of ROM\n"
+		          "  record 1: 0x10 bytes at 0xF1, ending at 0x101\n"
+		          "  the image has 0x100 bytes\n", {}},
+		ApplyCase{"LaterRecordWins", 0x100,
+		          "IPS32" + record32(0x10, "AAAAAAAA") + rle32(0x12, 2, 'r') + record32(0x14, "BBBB") +
+		              record32(0xE, "CCC") + "EEOF",
+		          "", {{0xE, "CCCArrBBBB"}}},
+		ApplyCase{"Run", 0x100, "IPS32" + rle32(0xF0, 0x10, 'R') + "EEOF", "", {{0xF0, std::string(16, 'R')}}},
+		ApplyCase{"RunPastEnd", 0x100, "IPS32" + rle32(0xF1, 0x10, 'R') + "EEOF",
+		          "segment extends past end of ROM\n"
+		          "  record 1: a run of 0x10 bytes at 0xF1, ending at 0x101\n"
+		          "  the image has 0x100 bytes\n", {}},
+		ApplyCase{"NoRunFields", 0x100, "IPS32" + recordHeader(0x10, 0, IPS32_PATCH),
+		          "read segment\n"
+		          "  record 1: a run at 0x10\n"
+		          "  the image has 0x100 bytes\n"
+		          "  the patch ends after 0xB bytes, inside this run's length and value\n", {}},
+		ApplyCase{"BytesAfterTrailerIgnored", 0x100, "IPS32" + record32(0x1, "Z") + "EEOF" + record32(0x2, "Y"),
+		          "", {{0x1, "Z"}}},
+		ApplyCase{"DataTruncated", 0x100, "IPS32" + record32(0x10, A16).substr(0, 11),
+		          "read segment\n"
+		          "  record 1: 0x10 bytes at 0x10, ending at 0x20\n"
+		          "  the image has 0x100 bytes\n"
+		          "  the patch ends after 0x10 bytes, 0x5 bytes into this record's data\n", {}},
+		ApplyCase{"NoTrailer16MiB", MiB16, "IPS32" + record32(0x10, "A"),
+		          "segment extends past end of ROM\n"
+		          "  record 2: 0xFFFF bytes at 0xFFFFFFFF, ending at 0x10000FFFE\n"
+		          "  the image has 0x1000000 bytes\n"
+		          "  the patch ends after 0xC bytes, inside this record's header: its trailer \"EEOF\" is missing\n", {}},
+		ApplyCase{"IpsTrailerIsAnOffset", 0x454F48, "IPS32" + record32(0x454F46, "Zz") + "EEOF", "",
+		          {{0x454F46, "Zz"}}},
+		ApplyCase{"AboveSixteenMiB", 0x1000010, "IPS32" + record32(0xFFFFF8, A16) + rle32(0x1000008, 8, 'R') + "EEOF",
+		          "", {{0xFFFFF8, A16.substr(0, 0x10)}, {0x1000008, "RRRRRRRR"}}},
+		ApplyCase{"LastOffsetDoesNotWrap", 0x100, "IPS32" + record32(0xFFFFFFFF, "AB") + "EEOF",
+		          "segment extends past end of ROM\n"
+		          "  record 1: 0x2 bytes at 0xFFFFFFFF, ending at 0x100000001\n"
+		          "  the image has 0x100 bytes\n", {}},
+		ApplyCase{"LastOffsetRunDoesNotWrap", 0x100, "IPS32" + rle32(0xFFFFFFFF, 0xFFFF, 'R') + "EEOF",
+		          "segment extends past end of ROM\n"
+		          "  record 1: a run of 0xFFFF bytes at 0xFFFFFFFF, ending at 0x10000FFFE\n"
+		          "  the image has 0x100 bytes\n", {}},
+		ApplyCase{"GarbageRecord", 0x100, "IPS32\xFF\xFF\xFF\xFF\xFF\xFFgarbage",
+		          "segment extends past end of ROM\n"
+		          "  record 1: 0xFFFF bytes at 0xFFFFFFFF, ending at 0x10000FFFE\n"
+		          "  the image has 0x100 bytes\n"
+		          "  the patch ends after 0x12 bytes, 0x7 bytes into this record's data\n", {}},
+		ApplyCase{"ThreeByteOffsetsMisread", 0x100, "IPS32" + record(0x10, "ABCD") + "EOF",
+		          "segment extends past end of ROM\n"
+		          "  record 1: 0x441 bytes at 0x1000, ending at 0x1441\n"
+		          "  the image has 0x100 bytes\n"
+		          "  the patch ends after 0x11 bytes, 0x6 bytes into this record's data\n", {}},
+		ApplyCase{"EmptyImage", 0, "IPS32EEOF", "", {}},
+		ApplyCase{"HeaderTooShort", 0x100, "IPS3",
+		          "read magic\n"
+		          "  the patch has 4 bytes; an IPS patch begins with the 5 bytes \"PATCH\", an IPS32 patch with \"IPS32\"\n", {}},
+		ApplyCase{"HeaderWrong", 0x100, "IPS33EEOF",
+		          "malformed IPS patch\n"
+		          "  the patch begins with \"IPS33\", where an IPS patch has \"PATCH\" and an IPS32 patch \"IPS32\"\n", {}},
+		ApplyCase{"HeaderLowerCase", 0x100, "ips32EEOF",
+		          "malformed IPS patch\n"
+		          "  the patch begins with \"ips32\", where an IPS patch has \"PATCH\" and an IPS32 patch \"IPS32\"\n", {}}),
+	[](const ::testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+
+// A patch cut short anywhere fails, and OUT keeps its bytes: cut where an
+// offset or size is due, the missing bytes read as 0xFF and the record lies
+// beyond the image; cut inside data or a run's fields, they are missing.
+// (The first line of each message; the cases above show the context.)
+TEST(RomspliceTruncated, EveryTruncationOfAValidPatchIsRefused)
+{
+	const std::string BEYOND = "segment extends past end of ROM\n", MISSING = "read segment\n";
+	struct Piece {
+		std::string bytes;
+		std::string cutInside; // the message for a patch that ends inside
+	};
+	ScratchDir dir;
+	writeFile(dir / "rom.gba", romBytes(0x100));
+	for (const PatchVariant* v : {&IPS_PATCH, &IPS32_PATCH}) {
+		const std::vector<Piece> pieces = {
+			{v->header, "read magic\n"},
+			{recordHeader(0x10, 4, *v), BEYOND},    {"ABCD", MISSING},
+			{recordHeader(0x20, 0, *v), BEYOND},    {std::string("\0\x08R", 3), MISSING},
+			{recordHeader(0x30, 3, *v), BEYOND},    {"xyz", MISSING},
+			{v->trailer, BEYOND},
+		};
+		std::string patch;
+		for (const Piece& piece : pieces)
+			patch += piece.bytes;
+		writeFile(dir / "whole.ips", patch);
+		ASSERT_EQ(run(ROMSPLICE, {"rom.gba", "whole.ips", "out.gba"}, dir.path).status, 0);
+		std::string before;
+		for (const Piece& piece : pieces) {
+			for (size_t k = 0; k < piece.bytes.size(); k++) {
+				writeFile(dir / "p.ips", before + piece.bytes.substr(0, k));
+				writeFile(dir / "out.gba", OLD_OUT);
+				RunResult r = run(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir.path);
+				EXPECT_EQ(r.status, 1) << before.size() + k;
+				std::string first = r.err.substr(0, r.err.find('\n') + 1);
+				EXPECT_EQ(first, piece.cutInside) << v->header << " cut after " << before.size() + k;
+				EXPECT_EQ(readFile(dir / "out.gba"), OLD_OUT);
+			}
+			before += piece.bytes;
+		}
+	}
+}
+
+// A record at the last offset IPS32 holds, on a sparse image just large
+// enough. The kernel's copy of the image writes 4 GiB, so the test runs only
+// when ROMTOOLS_LARGE_TESTS is set.
+TEST(RomspliceLarge, RecordAtTheLastOffset)
+{
+	if (!getenv("ROMTOOLS_LARGE_TESTS"))
+		GTEST_SKIP() << "set ROMTOOLS_LARGE_TESTS to write a 4 GiB image";
+	const uint64_t SIZE = 0x100000010;
+	ScratchDir dir;
+	writeSparseRom(dir / "rom.gba", SIZE, {{0xFFFFFFE0, 0x30}});
+	std::string data = "ABCDEFGHIJKLMNOPQ";
+	writeFile(dir / "p.ips", "IPS32" + record32(0xFFFFFFFF, data) + rle32(0xFFFFFFF0, 4, 'R') + "EEOF");
+	RunResult r = run(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir.path);
+	ASSERT_EQ(r.status, 0) << r.err;
+	std::string tail = romSlice(0xFFFFFFE0, 0x30).replace(0x10, 4, "RRRR").replace(0x1F, data.size(), data);
+	int fd = open((dir / "out.gba").c_str(), O_RDONLY);
+	std::string read(0x30, '\0');
+	EXPECT_EQ(pread(fd, &read[0], read.size(), off_t(0xFFFFFFE0)), ssize_t(read.size()));
+	close(fd);
+	EXPECT_EQ(read, tail);
+	EXPECT_EQ(std::filesystem::file_size(dir / "out.gba"), SIZE);
+}
 
 // --- files ---
 
@@ -401,7 +548,7 @@ TEST(RomspliceFiles, RomThroughAPipeCannotBeMeasured)
 	// The header is tested before anything of the ROM is read.
 	writeFile(f.dir / "bad.ips", "PATCX");
 	r = runWithInput(ROMSPLICE, {"/dev/stdin", "bad.ips", "out.gba"}, f.dir.path, f.rom);
-	EXPECT_EQ(r.err, "malformed IPS patch\n  the patch begins with \"PATCX\", where an IPS patch has \"PATCH\"\n");
+	EXPECT_EQ(r.err, "malformed IPS patch\n  the patch begins with \"PATCX\", where an IPS patch has \"PATCH\" and an IPS32 patch \"IPS32\"\n");
 	EXPECT_FALSE(fileExists(f.dir / "out.gba"));
 }
 

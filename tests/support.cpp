@@ -78,10 +78,27 @@ std::vector<std::string> listDir(const std::string& path)
 
 std::string romBytes(uint64_t size)
 {
+	return romSlice(0, size);
+}
+
+std::string romSlice(uint64_t offset, uint64_t size)
+{
 	std::string bytes(size, '\0');
 	for (uint64_t i = 0; i < size; i++)
-		bytes[i] = char((i * 2654435761u) >> 13 ^ i);
+		bytes[i] = char(((offset + i) * 2654435761u) >> 13 ^ (offset + i));
 	return bytes;
+}
+
+void writeSparseRom(const std::string& path, uint64_t size, const std::vector<std::pair<uint64_t, uint64_t>>& spans)
+{
+	int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	bool ok = fd >= 0 && ftruncate(fd, off_t(size)) == 0;
+	for (const auto& span : spans) {
+		std::string bytes = romSlice(span.first, span.second);
+		ok = ok && pwrite(fd, bytes.data(), bytes.size(), off_t(span.first)) == ssize_t(bytes.size());
+	}
+	if (fd < 0 || close(fd) != 0 || !ok)
+		ADD_FAILURE() << "cannot write " << path;
 }
 
 // In a child: runs `program` with `in`, `out` and `err` as its standard
@@ -232,16 +249,19 @@ std::map<uint64_t, int64_t> coverageCounts(const std::vector<Span>& spans)
 	return delta;
 }
 
-std::string recordRuleViolation(const std::vector<Span>& records)
+const PatchVariant IPS_PATCH{"PATCH", "EOF", 0xFFFFFF, 0x454F46};
+const PatchVariant IPS32_PATCH{"IPS32", "EEOF", 0xFFFFFFFF, 0x45454F46};
+
+std::string recordRuleViolation(const std::vector<Span>& records, const PatchVariant& variant)
 {
 	for (size_t i = 0; i < records.size(); i++) {
 		const Span& r = records[i];
-		if (r.second < 1 || r.second > 0xFFFF || r.first > 0xFFFFFF || r.first == 0x454F46)
+		if (r.second < 1 || r.second > 0xFFFF || r.first > variant.maxOffset || r.first == variant.reserved)
 			return "record " + std::to_string(i) + " cannot be written";
 		if (i + 1 < records.size() && r.first + r.second == records[i + 1].first) {
 			bool full = r.second == 0xFFFF;
-			bool reservedPair = r.second == 0xFFFE && records[i + 1].first == 0x454F45;
-			bool lastOffset = records[i + 1].first == 0xFFFFFF;
+			bool reservedPair = r.second == 0xFFFE && records[i + 1].first == variant.reserved - 1;
+			bool lastOffset = records[i + 1].first == variant.maxOffset;
 			if (!full && !reservedPair && !lastOffset)
 				return "records " + std::to_string(i) + " and " + std::to_string(i + 1) + " touch";
 		}
@@ -249,48 +269,56 @@ std::string recordRuleViolation(const std::vector<Span>& records)
 	return "";
 }
 
-std::string recordHeader(uint32_t offset, uint32_t size)
+std::string recordHeader(uint32_t offset, uint32_t size, const PatchVariant& variant)
 {
-	std::string h(5, '\0');
-	h[0] = char(offset >> 16);
-	h[1] = char(offset >> 8);
-	h[2] = char(offset);
-	h[3] = char(size >> 8);
-	h[4] = char(size);
+	std::string h;
+	for (size_t i = variant.trailer.size(); i-- > 0;)
+		h += char(offset >> (8 * i));
+	h += char(size >> 8);
+	h += char(size);
 	return h;
 }
 
-std::string makePatch(const std::vector<Span>& records, const std::string& rom)
+std::string makePatch(const std::vector<Span>& records, const std::string& rom, const PatchVariant& variant)
 {
-	std::string patch = "PATCH";
+	std::string patch = variant.header;
 	for (const Span& r : records)
-		patch += recordHeader(r.first, uint32_t(r.second)) + rom.substr(r.first, r.second);
-	return patch + "EOF";
+		patch += recordHeader(r.first, uint32_t(r.second), variant) + rom.substr(r.first, r.second);
+	return patch + variant.trailer;
 }
 
-std::vector<Span> readPatchRecords(const std::string& patch, bool& ok)
+std::string makeRomPatch(const std::vector<Span>& records, const PatchVariant& variant)
+{
+	std::string patch = variant.header;
+	for (const Span& r : records)
+		patch += recordHeader(r.first, uint32_t(r.second), variant) + romSlice(r.first, r.second);
+	return patch + variant.trailer;
+}
+
+std::vector<Span> readPatchRecords(const std::string& patch, bool& ok, const PatchVariant& variant)
 {
 	std::vector<Span> records;
 	ok = false;
-	if (patch.compare(0, 5, "PATCH") != 0)
+	if (patch.compare(0, variant.header.size(), variant.header) != 0)
 		return {};
-	size_t p = 5;
+	size_t p = variant.header.size(), width = variant.trailer.size();
 	for (;;) {
-		if (p + 3 > patch.size())
+		if (p + width > patch.size())
 			return {};
-		auto byte = [&](size_t i) { return uint32_t(uint8_t(patch[i])); };
-		uint32_t offset = byte(p) << 16 | byte(p + 1) << 8 | byte(p + 2);
-		if (offset == 0x454F46) {
-			ok = p + 3 == patch.size();
+		uint32_t offset = 0;
+		for (size_t i = 0; i < width; i++)
+			offset = offset << 8 | uint8_t(patch[p + i]);
+		if (offset == variant.reserved) {
+			ok = p + width == patch.size();
 			return ok ? records : std::vector<Span>{};
 		}
-		if (p + 5 > patch.size())
+		if (p + width + 2 > patch.size())
 			return {};
-		uint32_t size = byte(p + 3) << 8 | byte(p + 4);
-		if (size == 0 || p + 5 + size > patch.size())
+		uint32_t size = uint32_t(uint8_t(patch[p + width])) << 8 | uint8_t(patch[p + width + 1]);
+		if (size == 0 || p + width + 2 + size > patch.size())
 			return {};
 		records.push_back({offset, size});
-		p += 5 + size;
+		p += width + 2 + size;
 	}
 }
 

@@ -34,6 +34,11 @@ std::vector<std::string> listDir(const std::string& path);
 
 // The stand-in base ROM: byte i of every image is the same function of i.
 std::string romBytes(uint64_t size);
+// Its `size` bytes from `offset` on, for images too large to hold.
+std::string romSlice(uint64_t offset, uint64_t size);
+// A sparse file of `size` bytes that holds the stand-in ROM's bytes only
+// within `spans`: zeros elsewhere, and no disk space taken for them.
+void writeSparseRom(const std::string& path, uint64_t size, const std::vector<std::pair<uint64_t, uint64_t>>& spans);
 // The permission bits of the file at `path`, or -1 when it can't be found.
 int fileMode(const std::string& path);
 
@@ -75,17 +80,30 @@ using Span = std::pair<uint32_t, uint64_t>; // offset, size
 // changes, with the change.
 std::map<uint64_t, int64_t> coverageCounts(const std::vector<Span>& spans);
 
-// The first way in which `records`, in list order, break the rules for what
-// romquarry writes (sizes 1 to 0xFFFF, starts at most 0xFFFFFF and never
-// 0x454F46, touching records apart only where the format makes them), or ""
-// when they keep them.
-std::string recordRuleViolation(const std::vector<Span>& records);
+// A patch variant as the tests know it, written out here on its own.
+struct PatchVariant {
+	std::string header;
+	std::string trailer; // as long as an offset
+	uint64_t maxOffset;
+	uint32_t reserved; // the trailer read as an offset
+};
+extern const PatchVariant IPS_PATCH;   // "PATCH", 3-byte offsets, "EOF"
+extern const PatchVariant IPS32_PATCH; // "IPS32", 4-byte offsets, "EEOF"
 
-// "PATCH", one record per span with the given data source, "EOF".
-std::string makePatch(const std::vector<Span>& records, const std::string& rom);
-std::string recordHeader(uint32_t offset, uint32_t size);
+// The first way in which `records`, in list order, break the rules for what
+// romquarry writes (sizes 1 to 0xFFFF, starts at most maxOffset and never
+// the reserved offset, touching records apart only where the format makes
+// them), or "" when they keep them.
+std::string recordRuleViolation(const std::vector<Span>& records, const PatchVariant& variant = IPS_PATCH);
+
+// The header, one record per span with the given data source, the trailer.
+std::string makePatch(const std::vector<Span>& records, const std::string& rom,
+                      const PatchVariant& variant = IPS_PATCH);
+// The same with the records' data taken from the stand-in ROM.
+std::string makeRomPatch(const std::vector<Span>& records, const PatchVariant& variant);
+std::string recordHeader(uint32_t offset, uint32_t size, const PatchVariant& variant = IPS_PATCH);
 // The records of a well-formed patch; an empty list with ok false otherwise.
-std::vector<Span> readPatchRecords(const std::string& patch, bool& ok);
+std::vector<Span> readPatchRecords(const std::string& patch, bool& ok, const PatchVariant& variant = IPS_PATCH);
 
 // The full path of `name` found along PATH, or "" where it is not installed.
 std::string findOnPath(const std::string& name);

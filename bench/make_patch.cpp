@@ -1,18 +1,22 @@
 // Writes a ROM image of SIZE bytes and an IPS patch of RECORDS records of
-// 4 KiB each, spread over the image's first 16 MiB.
+// 4 KiB each, spread over the image's first 16 MiB: scattered so that many
+// overlap, or with "apart" as LAYOUT, evenly spaced in ascending order
+// without overlapping, as a project's patch lies.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-	if (argc != 5) {
-		fprintf(stderr, "usage: %s ROM SIZE PATCH RECORDS\n", argv[0]);
+	if (argc != 5 && argc != 6) {
+		fprintf(stderr, "usage: %s ROM SIZE PATCH RECORDS [apart]\n", argv[0]);
 		return 1;
 	}
 	uint64_t size = strtoull(argv[2], nullptr, 0);
 	long records = atol(argv[4]);
+	bool apart = argc == 6 && std::string(argv[5]) == "apart";
 	FILE* rom = fopen(argv[1], "wb");
 	FILE* patch = fopen(argv[3], "wb");
 	if (!rom || !patch)
@@ -27,7 +31,8 @@ int main(int argc, char** argv)
 	uint64_t room = (size < (16u << 20) ? size : (16u << 20)) - recordSize;
 	fwrite("PATCH", 1, 5, patch);
 	for (long r = 0; r < records; r++) {
-		uint32_t offset = uint32_t((uint64_t(r) * 4099 * 997) % room);
+		uint32_t offset = apart ? uint32_t(room / uint64_t(records) * uint64_t(r))
+		                        : uint32_t((uint64_t(r) * 4099 * 997) % room);
 		if (offset == 0x454F46)
 			offset--;
 		unsigned char header[5] = {static_cast<unsigned char>(offset >> 16), static_cast<unsigned char>(offset >> 8),

@@ -37,6 +37,18 @@ for scale in 200:20000 2000:200000 20000:2000000; do
 	rm -rf "$dir"
 done
 
+# romquarry: one directive with 1,000,000 blanks after "baserom.gba", (a
+# hostile source); the reading takes time in proportion to the line.
+dir="$work/blanks"
+mkdir -p "$dir/data"
+head -c 65536 /dev/zero > "$dir/baserom.gba"
+printf '\tdata/b.o(.rodata);\n' > "$dir/ld_script.txt"
+awk 'BEGIN { printf ".incbin \"baserom.gba\","; for (i = 0; i < 1000000; i++) printf " "; print "x, 0x10, 4" }' \
+	> "$dir/data/b.s"
+set -- $($measure "$dir" "$build/romquarry/romquarry" -- cat ld_script.txt baserom.gba data/b.s)
+row "romquarry, 1,000,000 blanks in a line vs cat" "$1" "$3" "$2" 8192
+rm -rf "$dir"
+
 # romsplice: a 16 MiB patch of 4,000 records on a 32 MiB image, scaled by image size.
 for size in 3355443 33554432 335544320; do
 	dir="$work/image-$size"
@@ -46,6 +58,11 @@ for size in 3355443 33554432 335544320; do
 		sh -c 'cat patch.ips >/dev/null && cp rom.gba copy.gba')
 	limit=$(($(wc -c <"$dir/patch.ips") / 1024 + 4096))
 	row "romsplice, $((size / 1048576)) MiB image vs cat+cp" "$1" "$3" "$2" "$limit"
+	# Where the kernel cannot copy (OUT a device, as a pipe or another file
+	# system would be): streamed a window at a time.
+	set -- $($measure "$dir" "$build/romsplice/romsplice" rom.gba patch.ips /dev/null -- \
+		sh -c 'cat patch.ips >/dev/null && cat rom.gba')
+	row "romsplice, $((size / 1048576)) MiB image, streamed, vs cat" "$1" "$3" "$2" "$limit"
 	rm -rf "$dir"
 done
 rm -rf "$work"

@@ -1,142 +1,52 @@
 #include "common/output_file.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "common/output_name.h"
+#include "common/temporary_file.h"
 #include "common/signals.h"
 
-static const int MAX_NAME_TRIES = 100;
-static const char NAME_CHARS[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-static const size_t SUFFIX_LENGTH = 6;
-// What the temporary name adds to the output's: two dots and the suffix.
-static const size_t TEMP_EXTRA = 2 + SUFFIX_LENGTH;
-static const long FALLBACK_NAME_MAX = 255;
-
-static const char* const DESCRIPTOR_DIRS[] = {"/dev/fd/", "/proc/self/fd/"};
-static const struct {
-	const char* name;
-	int fd;
-} STANDARD_NAMES[] = {{"/dev/stdin", 0}, {"/dev/stdout", 1}, {"/dev/stderr", 2}};
-
-// A descriptor number as the system spells it: decimal, no sign, no
-// leading zero.
-static int parseDescriptor(const char* digits)
+bool planOutput(OutputFile& out, const char* path)
 {
-	if (digits[0] < '0' || digits[0] > '9' || (digits[0] == '0' && digits[1] != '\0'))
-		return -1;
-	long value = 0;
-	for (const char* p = digits; *p; p++) {
-		if (*p < '0' || *p > '9')
-			return -1;
-		value = value * 10 + (*p - '0');
-		if (value > INT_MAX)
-			return -1;
-	}
-	return int(value);
+	out.path = path;
+	out.stream = nullptr;
+	out.kind = OUTPUT_DIRECT; // until it is open
+	out.dirFd = -1;
+	out.descriptor = descriptorNamed(path);
+	out.systemEntry = out.descriptor < 0 && path[0] != '\0' && isSystemEntry(path);
+	return out.descriptor < 0 || isWritableDescriptor(out.descriptor);
 }
 
-int descriptorNamed(const char* path)
+bool plannedOnStandardOutput(const OutputFile& out)
 {
-	for (const auto& standard : STANDARD_NAMES) {
-		if (strcmp(path, standard.name) == 0)
-			return standard.fd;
-	}
-	for (const char* dir : DESCRIPTOR_DIRS) {
-		size_t length = strlen(dir);
-		if (strncmp(path, dir, length) == 0)
-			return parseDescriptor(path + length);
-	}
-	return -1;
-}
-
-static uint64_t mix(uint64_t x)
-{
-	x += 0x9E3779B97F4A7C15ull;
-	x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-	x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-	return x ^ (x >> 31);
-}
-
-// Creates a new, empty file ".NAME.XXXXXX" beside `path`, with the
-// permissions that creating `path` itself would give, and returns its
-// descriptor. NAME is shortened where the whole would not fit the
-// directory's limit on a name.
-static int createTemporary(const std::string& path, std::string& tempPath)
-{
-	size_t slash = path.rfind('/');
-	std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-	std::string base = path.substr(dir.size());
-	long nameMax = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
-	if (nameMax <= long(TEMP_EXTRA))
-		nameMax = FALLBACK_NAME_MAX;
-	if (base.size() > size_t(nameMax) - TEMP_EXTRA)
-		base.resize(size_t(nameMax) - TEMP_EXTRA);
-
-	struct timespec now;
-	clock_gettime(CLOCK_REALTIME, &now);
-	uint64_t seed = mix(uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec)) ^ uint64_t(getpid());
-	for (int attempt = 0; attempt < MAX_NAME_TRIES; attempt++) {
-		uint64_t bits = mix(seed + uint64_t(attempt));
-		std::string suffix(SUFFIX_LENGTH, 'x');
-		for (char& c : suffix) {
-			c = NAME_CHARS[bits % (sizeof NAME_CHARS - 1)];
-			bits /= sizeof NAME_CHARS - 1;
-		}
-		tempPath = dir + "." + base + "." + suffix;
-		int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-		if (fd >= 0 || errno != EEXIST)
-			return fd;
-	}
-	return -1;
-}
-
-// Gives the new file the old one's owner and group where the system lets us
-// (as root, or a group we belong to); where it does not, the file stays ours.
-static void keepOwner(int fd, const struct stat& old)
-{
-	if (fchown(fd, old.st_uid, old.st_gid) == 0)
-		return;
-	if (fchown(fd, uid_t(-1), old.st_gid) == 0)
-		return;
+	return out.descriptor == 1;
 }
 
 // A stream on `fd` that writes through the output's own buffer, which is
 // larger than stdio's: a patch of many small records then takes a write
 // call per OUTPUT_BUFFER_SIZE bytes, not one per page.
-static FILE* streamOn(OutputFile& out, int fd)
+static bool openStream(OutputFile& out, int fd)
 {
-	FILE* stream = fdopen(fd, "wb");
-	if (stream)
-		setvbuf(stream, out.buffer, _IOFBF, sizeof out.buffer);
-	return stream;
-}
-
-static OutputStatus openStream(OutputFile& out, int fd)
-{
-	out.stream = streamOn(out, fd);
-	if (out.stream)
-		return OUTPUT_OK;
+	out.stream = fdopen(fd, "wb");
+	if (out.stream) {
+		setvbuf(out.stream, out.buffer, _IOFBF, sizeof out.buffer);
+		return true;
+	}
 	close(fd);
-	return OUTPUT_OPEN_FAILED;
+	return false;
 }
 
-static OutputStatus openDescriptor(OutputFile& out, int named)
+static bool openDescriptor(OutputFile& out)
 {
-	int flags = fcntl(named, F_GETFL);
-	if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
-		return OUTPUT_OPEN_FAILED;
-	int fd = fcntl(named, F_DUPFD_CLOEXEC, 0);
+	int fd = fcntl(out.descriptor, F_DUPFD_CLOEXEC, 0);
 	if (fd < 0)
-		return OUTPUT_OPEN_FAILED;
+		return false;
 	out.kind = OUTPUT_DESCRIPTOR;
 	return openStream(out, fd);
 }
@@ -160,99 +70,158 @@ static int connectSocket(const char* path)
 	return fd;
 }
 
-static OutputStatus openDirect(OutputFile& out, const char* path, const struct stat& st)
+// A FIFO, socket or device. A system entry may be a link to one (as
+// /dev/cdrom is); elsewhere links are replaced, never followed.
+static bool openDirect(OutputFile& out, const struct stat& st)
 {
-	int fd = S_ISSOCK(st.st_mode) ? connectSocket(path)
-	                              : open(path, O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+	int follow = out.systemEntry ? 0 : O_NOFOLLOW;
+	int fd = S_ISSOCK(st.st_mode) ? connectSocket(out.path)
+	                              : openat(out.dirFd, out.name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | follow);
 	if (fd < 0)
-		return OUTPUT_OPEN_FAILED;
+		return false;
 	// What was looked at must still be what was opened.
 	struct stat now;
 	if (fstat(fd, &now) != 0 || S_ISREG(now.st_mode) || S_ISDIR(now.st_mode)) {
 		close(fd);
-		return OUTPUT_OPEN_FAILED;
+		return false;
 	}
 	out.kind = OUTPUT_DIRECT;
 	return openStream(out, fd);
 }
 
 // `old` is the regular file being replaced, or null.
-static OutputStatus openReplacement(OutputFile& out, const struct stat* old)
+static bool openReplacement(OutputFile& out, const struct stat* old)
 {
 	out.kind = OUTPUT_REPLACED;
+	out.finalMode = old ? old->st_mode & 07777 : newFileMode();
 	holdInterrupts(out.previousMask);
-	int fd = createTemporary(out.path, out.tempPath);
-	OutputStatus status = fd < 0 ? OUTPUT_OPEN_FAILED : OUTPUT_OK;
-	if (fd >= 0 && old) {
-		keepOwner(fd, *old);
-		if (fchmod(fd, old->st_mode & 07777) != 0)
-			status = OUTPUT_WRITE_FAILED;
-	}
-	if (status == OUTPUT_OK) {
-		out.stream = streamOn(out, fd);
-		if (out.stream)
-			return OUTPUT_OK;
-		status = OUTPUT_OPEN_FAILED;
-	}
+	int fd = createTemporary(out.dirFd, out.name, out.tempName);
 	if (fd >= 0) {
-		close(fd);
-		unlink(out.tempPath.c_str());
+		if (old)
+			keepOwner(fd, *old);
+		if (openStream(out, fd))
+			return true;
+		unlinkat(out.dirFd, out.tempName.c_str(), 0);
 	}
-	out.tempPath.clear();
+	out.tempName.clear();
 	releaseInterrupts(out.previousMask);
-	return status;
+	return false;
 }
 
-OutputStatus openOutput(OutputFile& out, const char* path)
+// Opens what is at out.name in the open directory out.dirFd.
+static bool openInDirectory(OutputFile& out)
 {
-	out.stream = nullptr;
-	out.kind = OUTPUT_DIRECT; // until it is known
-	out.path = path;
-	out.tempPath.clear();
-	if (path[0] == '\0')
-		return OUTPUT_OPEN_FAILED;
-	int named = descriptorNamed(path);
-	if (named >= 0)
-		return openDescriptor(out, named);
-
 	struct stat st;
-	if (lstat(path, &st) != 0)
-		return errno == ENOENT ? openReplacement(out, nullptr) : OUTPUT_OPEN_FAILED;
-	if (S_ISLNK(st.st_mode))
-		return openReplacement(out, nullptr);
-	if (S_ISREG(st.st_mode)) {
-		if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0)
-			return OUTPUT_OPEN_FAILED;
+	int flags = out.systemEntry ? 0 : AT_SYMLINK_NOFOLLOW;
+	if (fstatat(out.dirFd, out.name.c_str(), &st, flags) != 0)
+		return errno == ENOENT && !out.systemEntry ? openReplacement(out, nullptr) : false;
+	if (S_ISDIR(st.st_mode))
+		return false;
+	if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+		if (out.systemEntry)
+			return false;
+		if (S_ISLNK(st.st_mode))
+			return openReplacement(out, nullptr);
+		if (faccessat(out.dirFd, out.name.c_str(), W_OK, AT_EACCESS) != 0)
+			return false;
 		return openReplacement(out, &st);
 	}
-	if (S_ISDIR(st.st_mode))
-		return OUTPUT_OPEN_FAILED;
-	return openDirect(out, path, st);
+	return openDirect(out, st);
+}
+
+static void closeDirectory(OutputFile& out)
+{
+	if (out.dirFd >= 0)
+		close(out.dirFd);
+	out.dirFd = -1;
+}
+
+bool openOutput(OutputFile& out)
+{
+	out.stream = nullptr;
+	out.tempName.clear();
+	if (out.descriptor >= 0)
+		return openDescriptor(out);
+	std::string dir;
+	splitPath(out.path, dir, out.name);
+	if (out.name.empty())
+		return false;
+	out.dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (out.dirFd < 0)
+		return false;
+	bool opened = openInDirectory(out);
+	if (!opened || out.kind != OUTPUT_REPLACED)
+		closeDirectory(out);
+	return opened;
 }
 
 static void dropReplacement(OutputFile& out)
 {
-	unlink(out.tempPath.c_str());
-	out.tempPath.clear();
+	unlinkat(out.dirFd, out.tempName.c_str(), 0);
+	out.tempName.clear();
+	closeDirectory(out);
 	releaseInterrupts(out.previousMask);
 }
 
-bool commitOutput(OutputFile& out)
+// Writes out what is buffered and gives a replacement its final mode; the
+// stream is closed either way.
+static bool finish(OutputFile& out)
 {
 	bool ok = fflush(out.stream) == 0 && !ferror(out.stream);
+	if (ok && out.kind == OUTPUT_REPLACED)
+		ok = fchmod(fileno(out.stream), out.finalMode) == 0;
 	ok = fclose(out.stream) == 0 && ok;
 	out.stream = nullptr;
-	if (out.kind != OUTPUT_REPLACED)
-		return ok;
-	if (ok && interruptPending(out.previousMask))
-		ok = false;
-	if (ok && rename(out.tempPath.c_str(), out.path.c_str()) == 0) {
-		out.tempPath.clear();
-		releaseInterrupts(out.previousMask);
-		return true;
+	return ok;
+}
+
+static bool anyInterruptPending(OutputFile* const* outputs, size_t count)
+{
+	for (size_t i = 0; i < count; i++) {
+		if (outputs[i]->kind == OUTPUT_REPLACED && interruptPending(outputs[i]->previousMask))
+			return true;
 	}
-	dropReplacement(out);
 	return false;
+}
+
+// Gives up every output; errno stays the failure's.
+static void abandonAll(OutputFile* const* outputs, size_t count)
+{
+	int error = errno;
+	for (size_t i = 0; i < count; i++)
+		abandonOutput(*outputs[i]);
+	errno = error;
+}
+
+size_t commitOutputs(OutputFile* const* outputs, size_t count)
+{
+	for (size_t i = 0; i < count; i++) {
+		if (!finish(*outputs[i])) {
+			abandonAll(outputs, count);
+			return i;
+		}
+	}
+	if (anyInterruptPending(outputs, count)) {
+		abandonAll(outputs, count);
+		return 0; // not reached: the signal has ended the process
+	}
+	for (size_t i = 0; i < count; i++) {
+		OutputFile& out = *outputs[i];
+		if (out.kind != OUTPUT_REPLACED)
+			continue;
+		if (renameat(out.dirFd, out.tempName.c_str(), out.dirFd, out.name.c_str()) != 0) {
+			abandonAll(outputs, count);
+			return i;
+		}
+		out.tempName.clear();
+	}
+	for (size_t i = 0; i < count; i++) {
+		if (outputs[i]->kind == OUTPUT_REPLACED) {
+			closeDirectory(*outputs[i]);
+			releaseInterrupts(outputs[i]->previousMask);
+		}
+	}
+	return count;
 }
 
 void abandonOutput(OutputFile& out)
@@ -260,6 +229,13 @@ void abandonOutput(OutputFile& out)
 	if (out.stream)
 		fclose(out.stream);
 	out.stream = nullptr;
-	if (out.kind == OUTPUT_REPLACED && !out.tempPath.empty())
-		dropReplacement(out);
+	if (out.kind == OUTPUT_REPLACED && out.dirFd >= 0) {
+		if (out.tempName.empty()) {
+			// Put in place already, by a commit that failed further on.
+			closeDirectory(out);
+			releaseInterrupts(out.previousMask);
+		} else {
+			dropReplacement(out);
+		}
+	}
 }

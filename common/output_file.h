@@ -4,11 +4,17 @@
 //
 // - A regular file, a symbolic link, or a path that does not exist yet is
 //   replaced: the bytes go to a new hidden file beside it, ".NAME.XXXXXX",
-//   which is renamed over the path only once all of them have been written.
-//   A link is replaced by the new file; whatever it named stays as it was.
+//   created with no permission for anyone but its owner, which gets its
+//   final mode (the old file's, or that of a new file) once it is complete
+//   and is then renamed over the path. A link is replaced by the new file;
+//   whatever it named stays as it was. The directory is opened once, and the
+//   temporary file is created, renamed and removed through it, so that a
+//   directory renamed or swapped meanwhile changes nothing.
 // - A FIFO, a socket or a device, named directly, is written as it is.
-// - The process's own descriptors, named /dev/stdout, /dev/stderr,
-//   /dev/stdin, /dev/fd/N or /proc/self/fd/N, are written through.
+// - The process's own descriptors (see common/output_name.h) are written
+//   through; one that is not open for writing is refused.
+// - Any other entry of /dev, and anything under /proc, is written directly
+//   when it is a device, FIFO or socket, and refused otherwise.
 #ifndef COMMON_OUTPUT_FILE_H
 #define COMMON_OUTPUT_FILE_H
 
@@ -16,6 +22,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 
 enum OutputKind {
 	OUTPUT_REPLACED,
@@ -26,34 +33,42 @@ enum OutputKind {
 static const size_t OUTPUT_BUFFER_SIZE = 1 << 16;
 
 struct OutputFile {
-	FILE* stream;
-	OutputKind kind;
-	std::string path;     // as given
-	std::string tempPath; // while a replacement is being written
-	sigset_t previousMask; // while a replacement is being written
+	const char* path;  // as given
+	int descriptor;    // the process's own descriptor that `path` names, or -1
+	bool systemEntry;  // in /dev or under /proc: never replaced
+	FILE* stream;      // while open, else null
+	OutputKind kind;   // once open
+	int dirFd;         // while a replacement is being written: its directory
+	std::string name;  // the output's name in that directory
+	std::string tempName;
+	mode_t finalMode;       // what the replacement gets once complete
+	sigset_t previousMask;  // while a replacement is being written
 	char buffer[OUTPUT_BUFFER_SIZE]; // the stream's, while it is open
 };
 
-enum OutputStatus {
-	OUTPUT_OK,
-	OUTPUT_OPEN_FAILED,  // the output may not or cannot be written
-	OUTPUT_WRITE_FAILED, // the output could be written, but setting it up failed
-};
+// Finds what `path` names, without opening anything; to be called for every
+// output before the run opens any file. False when it names one of the
+// process's descriptors that is not open for writing.
+bool planOutput(OutputFile& out, const char* path);
 
-// The descriptor that `path` names as one of the process's own, or -1.
-int descriptorNamed(const char* path);
+// Whether the planned output is the process's standard output.
+bool plannedOnStandardOutput(const OutputFile& out);
 
-// Opens `path` for binary writing. On failure nothing is left behind.
-// While a replacement is open, the signals that end a run from outside are
-// held back (see common/signals.h); commitOutput or abandonOutput lets them
-// through again. With several outputs open, commit them in reverse order.
-OutputStatus openOutput(OutputFile& out, const char* path);
+// Opens the planned output for binary writing: its stream, and in `kind`
+// what was found there. False, with nothing left behind, when the output
+// may not or cannot be written. While a replacement is open, the signals that end a run are held
+// back (see common/signals.h); committing or abandoning it lets them through
+// again.
+bool openOutput(OutputFile& out);
 
-// Flushes and closes the stream and puts a replacement in place. Returns
-// false when any of that fails; a replacement is then removed, and the old
-// file is untouched. A held signal that arrived meanwhile gives up the
-// replacement and then ends the process.
-bool commitOutput(OutputFile& out);
+// Flushes and closes every output of `outputs`, given in the reverse of the
+// order they were opened, and puts each replacement in place in that order. Before the first is put in place, a held signal
+// that has arrived gives up all of them and then ends the process, so that
+// either every output is replaced or none. Returns the index of the first
+// output that could not be written, all of them then given up and the old
+// files untouched (errno then holds the reason), or `count` when all went
+// well.
+size_t commitOutputs(OutputFile* const* outputs, size_t count);
 
 // Closes the stream and removes a replacement; the old file stays.
 void abandonOutput(OutputFile& out);

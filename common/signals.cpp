@@ -1,13 +1,49 @@
 #include "common/signals.h"
 
-static const int INTERRUPTS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// Every signal whose default action ends the process, but SIGKILL and
+// SIGSTOP, which cannot be caught, and SIGPIPE, which is ignored.
+static const int TERMINATING[] = {
+	SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM,
+	SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGPOLL
+	SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+	SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+	SIGPWR,
+#endif
+#ifdef SIGEMT
+	SIGEMT,
+#endif
+#ifdef SIGLOST
+	SIGLOST,
+#endif
+};
+
+// Calls `each` for every held signal, the real-time ones included.
+template <typename Each>
+static void forEachHeld(Each each)
+{
+	for (int sig : TERMINATING)
+		each(sig);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+	for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++)
+		each(sig);
+#endif
+}
+
+void ignoreBrokenPipes()
+{
+	signal(SIGPIPE, SIG_IGN);
+}
 
 void holdInterrupts(sigset_t& previous)
 {
 	sigset_t held;
 	sigemptyset(&held);
-	for (int sig : INTERRUPTS)
-		sigaddset(&held, sig);
+	forEachHeld([&held](int sig) { sigaddset(&held, sig); });
 	sigprocmask(SIG_BLOCK, &held, &previous);
 }
 
@@ -16,13 +52,14 @@ bool interruptPending(const sigset_t& previous)
 	sigset_t pending;
 	if (sigpending(&pending) != 0)
 		return false;
-	for (int sig : INTERRUPTS) {
+	bool ends = false;
+	forEachHeld([&](int sig) {
 		struct sigaction action;
-		if (sigismember(&pending, sig) == 1 && sigismember(&previous, sig) == 0 &&
+		if (!ends && sigismember(&pending, sig) == 1 && sigismember(&previous, sig) == 0 &&
 		    sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_IGN)
-			return true;
-	}
-	return false;
+			ends = true;
+	});
+	return ends;
 }
 
 void releaseInterrupts(const sigset_t& previous)

@@ -1,13 +1,24 @@
-// Holding back the signals that end a run from the keyboard or a job
-// controller while a temporary file exists, so that such a signal can never
-// leave the file behind: it is acted on once the file has been renamed into
-// place or removed.
+// Holding back, while temporary files exist, every signal that would end the
+// run and can be caught, so that none of them can leave such a file behind:
+// the signal is acted on once every file has been renamed into place or
+// removed. SIGKILL and SIGSTOP cannot be held. A fault (SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL raised by the program itself) ends the process even while
+// held; sent by another process, these are held like the rest.
 #ifndef COMMON_SIGNALS_H
 #define COMMON_SIGNALS_H
 
 #include <signal.h>
 
-// SIGHUP, SIGINT, SIGQUIT and SIGTERM, each ending the process by default.
+// SIGPIPE ignored for the rest of the run: a write to a pipe or socket whose
+// reader has gone then fails with EPIPE, and the run reports it as the
+// write failure that it is instead of ending by the signal.
+void ignoreBrokenPipes();
+
+// Blocks SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE,
+// SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM,
+// SIGPROF, SIGSYS, SIGPOLL, SIGSTKFLT, SIGPWR and the real-time signals
+// (those of them the system defines), and saves the mask before in
+// `previous`.
 void holdInterrupts(sigset_t& previous);
 
 // Whether one of the held signals has arrived and will end the process once

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,30 +62,37 @@ static std::string model(const Variant& variant, std::vector<unsigned char>& ima
 	}
 }
 
-// Aborts unless the visible pieces of `patch` lie in image order without
-// overlapping inside an image of `n` bytes, and painting them over
-// `original` gives `expected`.
-static void checkVisible(const PatchBuffer& patch, const std::vector<unsigned char>& original, uint64_t n,
+// Aborts unless painting the patch a window at a time over `original`, for
+// windows of several sizes, gives `expected` inside an image of `n` bytes,
+// marks exactly the bytes that changed or that some record covers, and
+// keeps every mark inside the span it reports.
+static void checkWindows(const PatchBuffer& patch, const std::vector<unsigned char>& original, uint64_t n,
                          const std::vector<unsigned char>& expected)
 {
-	PieceList list;
-	if (!findVisiblePieces(patch, list))
-		abort(); // a fuzz input never holds that many records
-	std::vector<unsigned char> painted(original.begin(), original.begin() + long(n));
-	uint64_t end = 0;
-	for (uint64_t i = 0; i < list.count; i++) {
-		const Piece& piece = list.pieces[i];
-		if (piece.length == 0 || piece.offset < end || piece.offset + piece.length > n)
-			abort();
-		if (piece.data)
-			memcpy(&painted[piece.offset], piece.data, piece.length);
-		else
-			memset(&painted[piece.offset], piece.value, piece.length);
-		end = piece.offset + piece.length;
+	// Small windows only on small images: each window reads every record.
+	for (uint64_t size : {uint64_t(n <= 0x100 ? 3 : 0x101), uint64_t(0x1000)}) {
+		std::vector<unsigned char> bytes(size);
+		std::vector<uint64_t> covered(coverageWords(size));
+		for (uint64_t start = 0; start < n; start += size) {
+			uint64_t length = n - start < size ? n - start : size;
+			memcpy(bytes.data(), &original[start], length);
+			std::fill(covered.begin(), covered.end(), 0);
+			PatchWindow window{bytes.data(), covered.data(), start, length};
+			uint64_t first, last;
+			paintWindow(patch, window, first, last);
+			if (first > last || last > length)
+				abort();
+			for (uint64_t i = 0; i < length; i++) {
+				if (bytes[i] != expected[start + i])
+					abort();
+				bool marked = isCovered(covered.data(), i);
+				if (marked && (i < first || i >= last))
+					abort();
+				if (!marked && bytes[i] != original[start + i])
+					abort();
+			}
+		}
 	}
-	releasePieces(list);
-	if (painted != std::vector<unsigned char>(expected.begin(), expected.begin() + long(n)))
-		abort();
 }
 
 // The bytes after the header, read as each variant's records.
@@ -120,14 +128,14 @@ static void checkVariant(const Variant& variant, const uint8_t* data, size_t siz
 		image.resize(n + GUARD, 0xA5);
 		if (patch.end > bytes.size())
 			abort();
-		applyIpsPatch(image.data(), patch);
+		applyIpsPatch(image.data(), n, patch);
 		for (size_t i = n; i < n + GUARD; i++) {
 			if (image[i] != 0xA5)
 				abort(); // wrote outside the image
 		}
 		if (n && memcmp(expected.data(), image.data(), n) != 0)
 			abort();
-		checkVisible(patch, pattern, n, expected);
+		checkWindows(patch, pattern, n, expected);
 	}
 }
 

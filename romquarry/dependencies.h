@@ -12,13 +12,28 @@
 // (ld_script.txt and baserom.gba), which get no empty rule of their own.
 static const size_t FIXED_INPUTS = 2;
 
-// `path` as make reads it in a rule: blanks, "$" and "#" escaped. False for
-// a path that make cannot read back (one with a newline).
-bool escapeForMake(const std::string& path, std::string& escaped);
+// Where a file name stands in a rule: make reads a few characters
+// differently in the two places.
+enum MakeRole {
+	MAKE_PREREQUISITE, // after the colon
+	MAKE_TARGET,       // before it, in the empty rule of each source
+};
 
-// Opens outputs.deps at outputs.depsPath and writes "baserom.ips: " and
-// every file of `sources`, then an empty rule for each source, so that make
-// does not stop when one is deleted. Put in place by commitOutputs.
+// What in `path` GNU make cannot read back as the same file name ("a
+// newline", "a tab", "a semicolon", "a backslash at its end", "a tilde at
+// its start"), or null when it can.
+const char* unreadableByMake(const std::string& path);
+
+// `path` as GNU make reads it back in `role`, for a path that
+// unreadableByMake accepts: "$" doubled, "=" written as a function call
+// that gives it, blanks, "#", ":", the wildcard characters, "|" (as a
+// prerequisite) and "%" (as a target) escaped by a backslash, with the
+// backslashes in front of an escaped character doubled.
+void escapeForMake(const std::string& path, MakeRole role, std::string& escaped);
+
+// Opens outputs.deps and writes "baserom.ips: " and every file of
+// `sources`, then an empty rule for each source, so that make does not stop
+// when one is deleted. Put in place by commitOutputs.
 void writeDependencies(const SourceList& sources, RunOutputs& outputs);
 
 #endif

@@ -1,44 +1,106 @@
 #include "romquarry/number.h"
 
-#include <cstdint>
-#include <cstdlib>
+static const unsigned BASE_OCTAL = 8;
+static const unsigned BASE_DECIMAL = 10;
+static const unsigned BASE_HEXADECIMAL = 16;
 
-// The hexadecimal digit's value, or -1.
-static int hexDigit(char c)
-{
-	if (c >= '0' && c <= '9')
-		return c - '0';
-	if (c >= 'a' && c <= 'f')
-		return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F')
-		return c - 'A' + 10;
-	return -1;
-}
-
-// The white space that strtoull skips in the C locale, in which this
-// program runs.
+// The white space that strtoull skips in the C locale.
 static bool isBlank(char c)
 {
 	return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-unsigned long long readNumber(const char* text, char** end)
+// Each character's value as a digit, or NOT_A_DIGIT: a table, since the
+// reading looks up every digit of every directive.
+static const unsigned NOT_A_DIGIT = 99;
+struct DigitTable {
+	unsigned char value[256];
+};
+static constexpr DigitTable makeDigitTable()
+{
+	DigitTable table{};
+	for (int c = 0; c < 256; c++)
+		table.value[c] = NOT_A_DIGIT;
+	for (int c = '0'; c <= '9'; c++)
+		table.value[c] = static_cast<unsigned char>(c - '0');
+	for (int c = 'a'; c <= 'f'; c++)
+		table.value[c] = table.value[c - 'a' + 'A'] = static_cast<unsigned char>(c - 'a' + 10);
+	return table;
+}
+static constexpr DigitTable DIGITS = makeDigitTable();
+
+static unsigned digitValue(char c)
+{
+	return DIGITS.value[static_cast<unsigned char>(c)];
+}
+
+// The largest value that one more digit can follow without passing 2^64 - 1
+// (for the base's constants to be folded, not divided out per number).
+static uint64_t mostBefore(unsigned base)
+{
+	return base == BASE_HEXADECIMAL ? UINT64_MAX / BASE_HEXADECIMAL
+	       : base == BASE_OCTAL     ? UINT64_MAX / BASE_OCTAL
+	                                : UINT64_MAX / BASE_DECIMAL;
+}
+
+static uint64_t lastDigitAfter(unsigned base)
+{
+	return base == BASE_HEXADECIMAL ? UINT64_MAX % BASE_HEXADECIMAL
+	       : base == BASE_OCTAL     ? UINT64_MAX % BASE_OCTAL
+	                                : UINT64_MAX % BASE_DECIMAL;
+}
+
+uint64_t readNumber(const char* text, const char** end)
 {
 	const char* p = text;
 	while (isBlank(*p))
 		p++;
-	if (p[0] != '0' || (p[1] != 'x' && p[1] != 'X') || hexDigit(p[2]) < 0)
-		return strtoull(text, end, 0);
-	p += 2;
-	uint64_t value = 0;
-	int digits = 0;
-	for (int d; (d = hexDigit(*p)) >= 0; p++) {
-		if (value == 0 && d == 0)
-			continue; // a leading zero adds nothing, and no risk of overflow
-		if (++digits > 16)
-			return strtoull(text, end, 0); // overflow: strtoull says how
-		value = value << 4 | uint64_t(d);
+	bool negative = *p == '-';
+	if (*p == '-' || *p == '+')
+		p++;
+	unsigned base = BASE_DECIMAL;
+	if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digitValue(p[2]) < BASE_HEXADECIMAL) {
+		base = BASE_HEXADECIMAL;
+		p += 2;
+	} else if (p[0] == '0') {
+		base = BASE_OCTAL;
 	}
-	*end = const_cast<char*>(p);
-	return value;
+	if (digitValue(*p) >= base) {
+		*end = text;
+		return 0;
+	}
+	const uint64_t most = mostBefore(base), lastDigit = lastDigitAfter(base);
+	uint64_t value = 0;
+	bool overflow = false;
+	for (unsigned d; (d = digitValue(*p)) < base; p++) {
+		if (value > most || (value == most && d > lastDigit))
+			overflow = true;
+		value = value * base + d;
+	}
+	*end = p;
+	if (overflow)
+		return UINT64_MAX;
+	return negative ? 0 - value : value;
+}
+
+bool nextNonZeroNumber(const char*& p, uint64_t& value, bool& zero)
+{
+	while (*p != '\0') {
+		const char* end;
+		value = readNumber(p, &end);
+		if (end == p) {
+			// Nothing converts from here, nor from any later place before the
+			// first character that is not white space: go one past that.
+			while (isBlank(*p))
+				p++;
+			if (*p != '\0')
+				p++;
+			continue;
+		}
+		p = *end == '\0' ? end : end + 1;
+		if (value != 0)
+			return true;
+		zero = true;
+	}
+	return false;
 }

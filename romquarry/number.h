@@ -1,10 +1,23 @@
-// Reading the numbers of a directive.
+// Reading the numbers of a directive, the same on every C library.
 #ifndef ROMQUARRY_NUMBER_H
 #define ROMQUARRY_NUMBER_H
 
-// strtoull(text, end, 0), exactly, with a fast path for what directives hold
-// almost always: optional blanks, then "0x" and at most 16 hexadecimal
-// digits. Everything else, and every overflow, is left to strtoull.
-unsigned long long readNumber(const char* text, char** end);
+#include <cstdint>
+
+// The number at `text` as strtoull with base 0 reads it under the C90 rules:
+// leading white space (blank, tab, newline, vertical tab, form feed,
+// carriage return) skipped; an optional "+" or "-" ("-" negates the value
+// modulo 2^64); then "0x" or "0X" and hexadecimal digits, or "0" and octal
+// digits, or decimal digits, as many as are valid for the base. A value too
+// large for 64 bits gives 2^64 - 1, sign or not. `end` is left behind the
+// last digit taken, or at `text` when there is none. A "0b" prefix means
+// nothing here: "0b101" reads as 0 and ends at the "b".
+uint64_t readNumber(const char* text, const char** end);
+
+// The next non-zero number of a directive from `p` on: each number read,
+// `p` moves one character past it (the separator, unexamined); where none
+// can be read, one character on; a zero counts as no number, and sets
+// `zero`. False when the text ends first. Linear in the length of the text.
+bool nextNonZeroNumber(const char*& p, uint64_t& value, bool& zero);
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/output_file.h"
+#include "common/output_name.h"
 #include "romquarry/messages.h"
 
 enum OptionPlace {

@@ -1,9 +1,13 @@
 // The files a run of romquarry writes: baserom.ips and, when asked for, a
-// dependency file, the reports and the map. All are written completely
-// before any is put in place, and a failure gives up all of them.
+// dependency file, the reports and the map. All are planned before any file
+// is opened, checked against what the run read before any is opened, and
+// written completely before any is put in place; a failure gives up all of
+// them.
 #ifndef ROMQUARRY_OUTPUTS_H
 #define ROMQUARRY_OUTPUTS_H
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "common/fail.h"
@@ -21,21 +25,34 @@ enum ReportKind {
 
 struct RunOutputs {
 	OutputFile patch;
-	bool patchOpen;
 	OutputFile deps;
-	bool depsOpen;
-	const char* depsPath; // null without a dependency file
-	const char* reportPaths[REPORT_KINDS]; // null for one not asked for
+	bool withDeps; // --MD was given
+	bool asked[REPORT_KINDS];
 	// REPORT_KINDS files once a report is asked for, none before: a run
-	// without reports sets aside no buffers for them. Never resized while
-	// one is open, since the open stream buffers into its file.
+	// without reports sets aside no buffers for them. Never resized once
+	// planned, since an open stream buffers into its file.
 	std::vector<OutputFile> reports;
-	bool reportOpen[REPORT_KINDS];
 };
 
-// Opens `out` at `path` for one of the outputs and marks it open in `open`;
-// every failure gives up the outputs and ends the run.
-FILE* openRunOutput(RunOutputs& outputs, OutputFile& out, bool& open, const char* path);
+// Plans baserom.ips, the dependency file at `depsPath` and each report at
+// its path in `reportPaths` (null for one not asked for), before any file is
+// opened. Returns the path of one that names a descriptor not open for
+// writing, or null.
+const char* planOutputs(RunOutputs& outputs, const char* depsPath, const char* const* reportPaths);
+
+// Whether an output goes to standard output, which messages then keep off.
+bool outputOnStandardOutput(const RunOutputs& outputs);
+
+// Fails when an output that the run is about to write names one of
+// `inputs`, or another output. `withPatch`: baserom.ips is written.
+void checkOutputs(const RunOutputs& outputs, const std::vector<std::string>& inputs, bool withPatch);
+
+// Opens `out`, one of the planned outputs, and returns its stream; fails
+// otherwise.
+FILE* openRunOutput(RunOutputs& outputs, OutputFile& out);
+
+// Fails with the message for an output that cannot be opened.
+[[noreturn]] void failOpening(RunOutputs& outputs, const char* path);
 
 // Gives up every output that is open.
 void abandonOutputs(RunOutputs& outputs);

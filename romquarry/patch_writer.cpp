@@ -113,13 +113,7 @@ static void writeRecords(const HunkList& list, BaseRomWindow& window, FILE* base
 
 void writeIpsPatch(const HunkList& list, FILE* baserom, const SpanPastEnd& pastEnd, RunOutputs& outputs)
 {
-	OutputStatus status = openOutput(outputs.patch, PATCH_PATH);
-	int error = errno;
-	if (status == OUTPUT_OPEN_FAILED)
-		failOutputs(outputs, MSG_OPEN_OUTPUT, PATCH_PATH);
-	outputs.patchOpen = true;
-	if (status == OUTPUT_WRITE_FAILED)
-		failPatchWrite(outputs, error);
+	openRunOutput(outputs, outputs.patch);
 
 	BaseRomWindow window{fileno(baserom), static_cast<unsigned char*>(malloc(READ_WINDOW_SIZE)), 0, 0};
 	if (!window.bytes) {

@@ -22,14 +22,11 @@ uint64_t baseRomSize(FILE* baserom, RunOutputs& outputs)
 
 void writeReports(const ReportInput& input, RunOutputs& outputs)
 {
-	if (outputs.reports.empty())
-		outputs.reports.resize(REPORT_KINDS);
 	for (int kind = 0; kind < REPORT_KINDS; kind++) {
-		const char* path = outputs.reportPaths[kind];
-		if (!path)
+		if (!outputs.asked[kind])
 			continue;
-		FILE* out = openRunOutput(outputs, outputs.reports[kind], outputs.reportOpen[kind], path);
+		FILE* out = openRunOutput(outputs, outputs.reports[kind]);
 		if (!REPORT_WRITERS[kind](input, out))
-			failOutputsBecause(outputs, errno, MSG_WRITE_FILE, path);
+			failOutputsBecause(outputs, errno, MSG_WRITE_FILE, outputs.reports[kind].path);
 	}
 }

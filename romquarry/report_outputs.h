@@ -11,7 +11,7 @@
 // and ends the run.
 uint64_t baseRomSize(FILE* baserom, RunOutputs& outputs);
 
-// Opens each output of outputs.reportPaths that is asked for and writes its
+// Opens each planned report that is asked for and writes its
 // report of `input` into it; they are put in place by commitOutputs. Every
 // failure gives up the outputs and ends the run.
 void writeReports(const ReportInput& input, RunOutputs& outputs);

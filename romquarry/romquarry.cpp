@@ -1,14 +1,13 @@
 // romquarry: copies the spans of baserom.gba that a disassembly project's
 // data sources .incbin into an IPS patch, baserom.ips.
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <iterator>
 
 #include "common/fail.h"
 #include "common/open_input.h"
 #include "common/output_file.h"
 #include "common/say.h"
+#include "common/signals.h"
 #include "romquarry/dependencies.h"
 #include "romquarry/linker_script.h"
 #include "romquarry/merge.h"
@@ -32,9 +31,12 @@ static FILE* openFixedInput(const char* name, const char* mode)
 
 int main(int argc, char** argv)
 {
+	ignoreBrokenPipes();
 	Options options = parseOptions(argc, argv);
+	RunOutputs outputs;
+	const char* unopenable = planOutputs(outputs, options.depsPath, options.reportPaths);
 	// A file written to standard output keeps it to itself.
-	FILE* messages = writesStandardOutput(options) ? stderr : stdout;
+	FILE* messages = outputOnStandardOutput(outputs) ? stderr : stdout;
 	say(SPLASH, messages);
 	if (options.error)
 		failOption(options.error, options.errorContext);
@@ -44,6 +46,9 @@ int main(int argc, char** argv)
 	}
 	if (options.action != ACTION_RUN)
 		return finishStandardOutput(MSG_STDOUT);
+	// A descriptor that is not open is refused before any file is opened.
+	if (unopenable)
+		failOpening(outputs, unopenable);
 
 	FILE* baserom = openFixedInput(BASEROM_PATH, "rb");
 	FILE* script = openFixedInput(SCRIPT_PATH, "r");
@@ -64,14 +69,12 @@ int main(int argc, char** argv)
 	fclose(script);
 
 	HunkList& list = scan.hunks;
-	RunOutputs outputs{};
-	outputs.depsPath = options.depsPath;
-	std::copy(std::begin(options.reportPaths), std::end(options.reportPaths), outputs.reportPaths);
+	checkOutputs(outputs, scan.opened.paths, list.count > 0);
 	if (list.count > 0) {
 		mergeHunks(list);
 		writeIpsPatch(list, baserom, scan.pastEnd, outputs);
 	}
-	if (outputs.depsPath)
+	if (outputs.withDeps)
 		writeDependencies(scan.opened, outputs);
 	if (scan.keepSpans)
 		writeReports(ReportInput{BASEROM_PATH, baseRomSize(baserom, outputs), &scan.opened.paths, &scan.spans,

@@ -22,21 +22,11 @@ struct LinePlace {
 	uint32_t file;
 };
 
-// Reads the next non-zero number of a directive from `p` on, as strtoull
-// with base 0 reads it, and leaves `p` one character past it; false at the
-// end of the text. `zero` is set when a 0 was passed over.
+// The next non-zero number of a directive (see nextNonZeroNumber); false at
+// the end of the text. `zero` is set when a 0 was passed over.
 static bool scanNumber(const char*& p, uint64_t& value, bool& zero)
 {
-	for (;;) {
-		if (*p == '\0')
-			return false;
-		char* end;
-		value = readNumber(p, &end);
-		p = *end == '\0' ? end : end + 1;
-		if (value != 0)
-			return true;
-		zero = true;
-	}
+	return nextNonZeroNumber(p, value, zero);
 }
 
 // The first INCLUDE_KEYWORD of the line into `include` and, where there is

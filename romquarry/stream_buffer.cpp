@@ -1,8 +1,10 @@
 #include "romquarry/stream_buffer.h"
 
-// The GNU C library's streams keep their read buffer in public fields; other
-// libraries, and the portable build, go through getc_unlocked only.
-#if defined(__GLIBC__) && !defined(ROMTOOLS_PORTABLE)
+#include "common/platform.h"
+
+// Where the stream's read buffer can be seen, lines are taken from it in one
+// copy; elsewhere the line reader goes through getc_unlocked only.
+#if ROMTOOLS_GLIBC_STREAM_BUFFER
 
 const char* bufferedCharacters(FILE* stream, size_t& count)
 {

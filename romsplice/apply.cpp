@@ -1,162 +1,112 @@
 #include "romsplice/apply.h"
 
 #include <cerrno>
-#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
-#if defined(__linux__) && !defined(ROMTOOLS_PORTABLE)
-#include <sys/uio.h>
-#define ROMSPLICE_GATHERED_WRITES 1
-#endif
-
-#include "ips/ips.h"
+#include "romsplice/large_memory.h"
 #include "romsplice/visible.h"
 
-void applyIpsPatch(unsigned char* image, const PatchBuffer& patch)
+void applyIpsPatch(unsigned char* image, uint64_t size, const PatchBuffer& patch)
 {
-	uint64_t at = IPS_HEADER_SIZE;
-	PatchRecord record;
-	while (nextPatchRecord(patch, at, record)) {
-		if (record.run)
-			memset(image + record.offset, record.value, record.length);
-		else
-			memcpy(image + record.offset, record.data, record.length);
-	}
+	PatchWindow whole{image, nullptr, 0, size};
+	uint64_t first, last;
+	paintWindow(patch, whole, first, last);
 }
 
-static bool writeAt(int fd, const unsigned char* bytes, uint64_t size, uint64_t offset)
+// Moves `size` bytes by calls of `io(done, count, offset)`, each moving up
+// to `count` bytes from `done` bytes in; false when one moves nothing.
+template <typename Io>
+static bool moveAll(Io io, uint64_t size, uint64_t offset)
 {
-	while (size > 0) {
-		ssize_t n = pwrite(fd, bytes, size_t(size), off_t(offset));
+	for (uint64_t done = 0; done < size;) {
+		ssize_t n = io(done, size_t(size - done), off_t(offset + done));
 		if (n < 0 && errno == EINTR)
 			continue;
 		if (n <= 0)
 			return false;
-		bytes += n;
-		size -= uint64_t(n);
-		offset += uint64_t(n);
+		done += uint64_t(n);
 	}
 	return true;
 }
 
-// The bytes of runs come from here: IPS_MAX_RECORD copies of `value`, or of
-// nothing yet while `value` is -1.
-struct RunBytes {
-	unsigned char bytes[IPS_MAX_RECORD];
-	int value;
-};
-
-static const unsigned char* runOf(RunBytes& run, unsigned char value)
+bool writeAll(int out, const unsigned char* bytes, uint64_t size)
 {
-	if (run.value != value) {
-		memset(run.bytes, value, sizeof run.bytes);
-		run.value = value;
-	}
-	return run.bytes;
+	return moveAll([&](uint64_t done, size_t n, off_t) { return write(out, bytes + done, n); }, size, 0);
 }
 
-// Writes `length` copies of `value` at `offset`, a buffer at a time.
-static bool writeRun(int fd, RunBytes& run, unsigned char value, uint64_t length, uint64_t offset)
+static bool writeAt(int fd, const unsigned char* bytes, uint64_t size, uint64_t offset)
 {
-	const unsigned char* bytes = runOf(run, value);
-	for (uint64_t done = 0; done < length;) {
-		uint64_t part = length - done < sizeof run.bytes ? length - done : sizeof run.bytes;
-		if (!writeAt(fd, bytes, part, offset + done))
-			return false;
-		done += part;
-	}
-	return true;
+	return moveAll([&](uint64_t done, size_t n, off_t at) { return pwrite(fd, bytes + done, n, at); }, size, offset);
 }
 
-static bool writePiece(int fd, RunBytes& run, const Piece& piece)
+// Reads `size` bytes at `offset`; false when fewer come. pread reports a
+// file that has shrunk as a short read rather than a fault.
+static bool readAt(int fd, unsigned char* bytes, uint64_t size, uint64_t offset)
 {
-	if (!piece.data)
-		return writeRun(fd, run, piece.value, piece.length, piece.offset);
-	return writeAt(fd, piece.data, piece.length, piece.offset);
+	return moveAll([&](uint64_t done, size_t n, off_t at) { return pread(fd, bytes + done, n, at); }, size, offset);
 }
 
-#ifdef ROMSPLICE_GATHERED_WRITES
-// Writes pieces that follow each other without a gap, none a run, with as
-// few calls as the system allows; what a short write leaves is written
-// piece by piece.
-static bool writeAdjoining(int fd, RunBytes& run, const Piece* pieces, uint64_t count)
+static uint64_t smaller(uint64_t a, uint64_t b)
 {
-	static const uint64_t BATCH = IOV_MAX < 1024 ? IOV_MAX : 1024;
-	struct iovec parts[BATCH];
-	for (uint64_t first = 0; first < count; first += BATCH) {
-		uint64_t n = count - first < BATCH ? count - first : BATCH;
-		uint64_t total = 0;
-		for (uint64_t i = 0; i < n; i++) {
-			parts[i].iov_base = const_cast<unsigned char*>(pieces[first + i].data);
-			parts[i].iov_len = pieces[first + i].length;
-			total += pieces[first + i].length;
+	return a < b ? a : b;
+}
+
+ImageWrite streamPatchedImage(int rom, uint64_t size, const PatchBuffer& patch, int out)
+{
+	PatchWindow window{allocateLarge(smaller(size, WINDOW_SIZE)), nullptr, 0, 0};
+	if (!window.bytes)
+		return IMAGE_NO_MEMORY;
+	uint64_t reach = patchReach(patch), first, last;
+	ImageWrite result = IMAGE_WRITTEN;
+	for (; window.start < size; window.start += window.length) {
+		window.length = smaller(WINDOW_SIZE, size - window.start);
+		if (!readAt(rom, window.bytes, window.length, window.start)) {
+			result = IMAGE_ROM_SHORT;
+			break;
 		}
-		ssize_t written;
-		do
-			written = pwritev(fd, parts, int(n), off_t(pieces[first].offset));
-		while (written < 0 && errno == EINTR);
-		if (written < 0)
-			return false;
-		for (uint64_t i = 0; uint64_t(written) < total && i < n; i++) {
-			const Piece& piece = pieces[first + i];
-			uint64_t skip = uint64_t(written) > piece.length ? piece.length : uint64_t(written);
-			written -= ssize_t(skip);
-			Piece rest{piece.offset + skip, uint32_t(piece.length - skip), piece.data + skip, 0};
-			if (rest.length > 0 && !writePiece(fd, run, rest))
-				return false;
+		if (window.start < reach)
+			paintWindow(patch, window, first, last);
+		if (!writeAll(out, window.bytes, window.length)) {
+			result = IMAGE_WRITE_FAILED;
+			break;
 		}
 	}
-	return true;
+	free(window.bytes);
+	return result;
 }
-#endif
 
-static bool writePieces(int fd, const PieceList& list)
+// Writes each run of covered bytes of the window's [first, last).
+static bool writeCovered(int out, const PatchWindow& window, uint64_t first, uint64_t last)
 {
-	RunBytes run;
-	run.value = -1;
-	for (uint64_t i = 0; i < list.count;) {
-#ifdef ROMSPLICE_GATHERED_WRITES
-		uint64_t end = i + 1;
-		while (list.pieces[i].data && end < list.count && list.pieces[end].data &&
-		       list.pieces[end].offset == list.pieces[end - 1].offset + list.pieces[end - 1].length)
-			end++;
-		if (end > i + 1) {
-			if (!writeAdjoining(fd, run, list.pieces + i, end - i))
-				return false;
-			i = end;
-			continue;
-		}
-#endif
-		if (!writePiece(fd, run, list.pieces[i]))
+	for (uint64_t p = runEnd(window.covered, first, last, false); p < last;) {
+		uint64_t end = runEnd(window.covered, p, last, true);
+		if (!writeAt(out, window.bytes + p, end - p, window.start + p))
 			return false;
-		i++;
+		p = runEnd(window.covered, end, last, false);
 	}
 	return true;
 }
 
-// Each record at its offset, one after another, so that later ones win.
-static bool writeRecords(int fd, const PatchBuffer& patch)
+ImageWrite overlayPatch(int out, uint64_t size, const PatchBuffer& patch)
 {
-	RunBytes run;
-	run.value = -1;
-	uint64_t at = IPS_HEADER_SIZE;
-	PatchRecord record;
-	while (nextPatchRecord(patch, at, record)) {
-		bool ok = record.run ? writeRun(fd, run, record.value, record.length, record.offset)
-		                     : writeAt(fd, record.data, record.length, record.offset);
-		if (!ok)
-			return false;
+	uint64_t reach = smaller(patchReach(patch), size);
+	if (reach == 0)
+		return IMAGE_WRITTEN;
+	uint64_t windowSize = smaller(reach, WINDOW_SIZE);
+	PatchWindow window{allocateLarge(windowSize),
+	                   static_cast<uint64_t*>(calloc(size_t(coverageWords(windowSize)), sizeof(uint64_t))), 0, 0};
+	ImageWrite result = window.bytes && window.covered ? IMAGE_WRITTEN : IMAGE_NO_MEMORY;
+	for (; result == IMAGE_WRITTEN && window.start < reach; window.start += window.length) {
+		window.length = smaller(windowSize, reach - window.start);
+		uint64_t first, last;
+		paintWindow(patch, window, first, last);
+		if (!writeCovered(out, window, first, last))
+			result = IMAGE_WRITE_FAILED;
+		memset(window.covered, 0, size_t(coverageWords(window.length) * sizeof(uint64_t)));
 	}
-	return true;
-}
-
-bool applyIpsPatchToFile(int fd, const PatchBuffer& patch)
-{
-	PieceList list;
-	if (!findVisiblePieces(patch, list))
-		return writeRecords(fd, patch);
-	bool ok = writePieces(fd, list);
-	releasePieces(list);
-	return ok;
+	free(window.bytes);
+	free(window.covered);
+	return result;
 }

@@ -1,5 +1,7 @@
-// Applying the records of a checked IPS patch, in file order, so that where
-// two overlap the later one wins.
+// Writing the patched image, in each of the ways romsplice has: patched in
+// memory, streamed a window at a time, or only what the records cover
+// written over the kernel's copy of the ROM. All of them paint the records
+// with paintWindow (romsplice/visible.h).
 #ifndef ROMSPLICE_APPLY_H
 #define ROMSPLICE_APPLY_H
 
@@ -7,13 +9,27 @@
 
 #include "romsplice/patch.h"
 
-// Into an image in memory, of the size the patch was checked against.
-void applyIpsPatch(unsigned char* image, const PatchBuffer& patch);
+enum ImageWrite {
+	IMAGE_WRITTEN,
+	IMAGE_ROM_SHORT,    // the ROM ended before the image did
+	IMAGE_WRITE_FAILED, // a write to OUT failed
+	IMAGE_NO_MEMORY,    // no memory for a window
+};
 
-// Into the file open at `fd`, which already holds the image: only the bytes
-// that show in the patched image are written, in image order, each once
-// (where the records are too many to sort out, each record in turn).
-// False when a write fails.
-bool applyIpsPatchToFile(int fd, const PatchBuffer& patch);
+// Into an image in memory, of the size the patch was checked against.
+void applyIpsPatch(unsigned char* image, uint64_t size, const PatchBuffer& patch);
+
+// Writes `size` bytes to `out`, in order, with write.
+bool writeAll(int out, const unsigned char* bytes, uint64_t size);
+
+// Reads the first `size` bytes of the ROM at `rom` (by position, from its
+// start) a window at a time, paints the records into each and writes it to
+// `out` in order. Memory: one window, whatever the image's size.
+ImageWrite streamPatchedImage(int rom, uint64_t size, const PatchBuffer& patch, int out);
+
+// `out` holds the ROM's image already: writes over it, by position, only the
+// bytes that the records cover, each once, in image order, each run of
+// covered bytes with one write.
+ImageWrite overlayPatch(int out, uint64_t size, const PatchBuffer& patch);
 
 #endif

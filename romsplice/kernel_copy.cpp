@@ -1,6 +1,8 @@
 #include "romsplice/kernel_copy.h"
 
-#if defined(__linux__) && !defined(ROMTOOLS_PORTABLE)
+#include "common/platform.h"
+
+#if ROMTOOLS_KERNEL_COPY
 
 #include <cerrno>
 #include <sys/types.h>

@@ -36,10 +36,17 @@ void failImageAllocation()
 	endFailure();
 }
 
-void failRomLength(int error)
+void failRomRead(int error)
 {
 	failureLine("%s", MSG_READ_ROM);
-	contextLine("the ROM's length cannot be found: %s", strerror(error));
+	contextLine("reading the ROM: %s", strerror(error));
+	endFailure();
+}
+
+void failRomWithoutEnd(const char* path)
+{
+	failureLine(MSG_ROM_WITHOUT_END, path);
+	contextLine("romsplice reads at most 512 MiB from a pipe or a device: give it the ROM as a file");
 	endFailure();
 }
 

@@ -38,6 +38,7 @@ static const char MSG_PAST_END[] = "segment extends past end of ROM\n";
 static const char MSG_READ_SEGMENT[] = "read segment\n";
 static const char MSG_READ_ROM[] = "read ROM\n";
 static const char MSG_IMAGE_ALLOCATION[] = "failed to allocate dest buffer\n";
+static const char MSG_ROM_WITHOUT_END[] = "\"%s\" is not a regular file and goes on past 512 MiB\n";
 static const char MSG_OPEN_OUTPUT[] = "failed to open file \"%s\" for writing\n";
 static const char MSG_WRITE_OUTPUT[] = "failed to write file \"%s\"\n";
 static const char MSG_STDOUT[] = "failed to write standard output\n";
@@ -50,8 +51,11 @@ static const char MSG_STDOUT[] = "failed to write standard output\n";
 [[noreturn]] void failOpenInput(const char* path, int error);
 [[noreturn]] void failPatchAllocation();
 [[noreturn]] void failImageAllocation();
-// The ROM's length cannot be found (a pipe), for the system's reason.
-[[noreturn]] void failRomLength(int error);
+// A ROM that is not a regular file could not be read, for the system's
+// reason.
+[[noreturn]] void failRomRead(int error);
+// A ROM that is not a regular file and gives more than ROM_MEMORY_LIMIT.
+[[noreturn]] void failRomWithoutEnd(const char* path);
 // The ROM gave fewer bytes than its length.
 [[noreturn]] void failRomShrank();
 // OUT cannot be written, for the system's reason.

@@ -6,99 +6,93 @@
 #include <unistd.h>
 
 #include "common/fail.h"
-#include "common/output_file.h"
 #include "romsplice/apply.h"
 #include "romsplice/kernel_copy.h"
 #include "romsplice/large_memory.h"
 #include "romsplice/messages.h"
 
-uint64_t romLength(FILE* rom)
-{
-	int fd = fileno(rom);
-	struct stat st;
-	if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-		return uint64_t(st.st_size);
-	off_t end = lseek(fd, 0, SEEK_END);
-	if (end < 0)
-		failRomLength(errno);
-	return uint64_t(end);
-}
+static const uint64_t FIRST_ROM_BLOCK = 1 << 20;
 
-[[noreturn]] static void failOutput(OutputFile& out, const char* format, ...) ROMTOOLS_PRINTF(2, 3);
-static void failOutput(OutputFile& out, const char* format, ...)
+// Reads what `fd` holds to its end, up to one byte past the limit.
+static void readToEnd(RomImage& rom, const char* path)
 {
-	abandonOutput(out);
-	va_list args;
-	va_start(args, format);
-	failWith(format, args);
-}
-
-// Gives up OUT, then fails with MSG_WRITE_OUTPUT and the system's reason.
-[[noreturn]] static void failWriteOutput(OutputFile& out, const char* path, int error)
-{
-	abandonOutput(out);
-	failWriteOutput(path, error);
-}
-
-[[noreturn]] static void failRomShrank(OutputFile& out)
-{
-	abandonOutput(out);
-	failRomShrank();
-}
-
-// Reads `size` bytes from the start of `fd`; false when fewer come.
-static bool readAll(int fd, unsigned char* bytes, uint64_t size)
-{
-	uint64_t done = 0;
-	while (done < size) {
-		ssize_t n = pread(fd, bytes + done, size_t(size - done), off_t(done));
+	uint64_t capacity = FIRST_ROM_BLOCK;
+	rom.bytes = static_cast<unsigned char*>(malloc(size_t(capacity)));
+	rom.size = 0;
+	for (;;) {
+		if (!rom.bytes)
+			failImageAllocation();
+		if (rom.size > ROM_MEMORY_LIMIT)
+			failRomWithoutEnd(path);
+		if (rom.size == capacity) {
+			capacity = capacity * 2 < ROM_MEMORY_LIMIT + 1 ? capacity * 2 : ROM_MEMORY_LIMIT + 1;
+			rom.bytes = static_cast<unsigned char*>(realloc(rom.bytes, size_t(capacity)));
+			continue;
+		}
+		ssize_t n = read(rom.fd, rom.bytes + rom.size, size_t(capacity - rom.size));
 		if (n < 0 && errno == EINTR)
 			continue;
-		if (n <= 0)
-			return false;
-		done += uint64_t(n);
+		if (n < 0)
+			failRomRead(errno);
+		if (n == 0)
+			return;
+		rom.size += uint64_t(n);
 	}
-	return true;
 }
 
-// The portable way: the whole image in memory, patched, written at once.
-static bool writeFromMemory(int rom, uint64_t size, const PatchBuffer& patch, OutputFile& out)
+void loadRom(RomImage& rom, FILE* stream, const char* path)
 {
-	unsigned char* image = allocateLarge(size);
-	if (!image) {
-		abandonOutput(out);
-		failImageAllocation();
+	rom.fd = fileno(stream);
+	rom.bytes = nullptr;
+	struct stat st;
+	if (fstat(rom.fd, &st) == 0 && S_ISREG(st.st_mode)) {
+		rom.size = uint64_t(st.st_size);
+		return;
 	}
-	if (!readAll(rom, image, size))
-		failRomShrank(out);
-	applyIpsPatch(image, patch);
-	bool ok = fwrite(image, 1, size_t(size), out.stream) == size;
-	free(image);
-	return ok;
+	readToEnd(rom, path);
 }
 
-void writePatchedImage(FILE* rom, uint64_t size, const PatchBuffer& patch, const char* path)
+// Where the image comes from and where it goes decide the way.
+static ImageWrite writeImage(const RomImage& rom, const PatchBuffer& patch, OutputFile& out)
 {
-	OutputFile out;
-	OutputStatus status = openOutput(out, path);
-	int error = errno;
-	if (status == OUTPUT_OPEN_FAILED)
-		failOutput(out, MSG_OPEN_OUTPUT, path);
-	if (status == OUTPUT_WRITE_FAILED)
-		failWriteOutput(out, path, error);
-
+	int to = fileno(out.stream);
+	if (rom.bytes) {
+		applyIpsPatch(rom.bytes, rom.size, patch);
+		return writeAll(to, rom.bytes, rom.size) ? IMAGE_WRITTEN : IMAGE_WRITE_FAILED;
+	}
 	CopyResult copied = COPY_UNSUPPORTED;
-	if (out.kind == OUTPUT_REPLACED && size > 0)
-		copied = copyInKernel(fileno(rom), fileno(out.stream), size);
-	bool ok;
+	if (out.kind == OUTPUT_REPLACED && rom.size > 0)
+		copied = copyInKernel(rom.fd, to, rom.size);
 	if (copied == COPY_DONE)
-		ok = applyIpsPatchToFile(fileno(out.stream), patch);
-	else if (copied == COPY_SHORT)
-		failRomShrank(out);
-	else if (copied == COPY_FAILED)
-		ok = false;
-	else
-		ok = writeFromMemory(fileno(rom), size, patch, out);
-	if (!ok || !commitOutput(out))
-		failWriteOutput(out, path, errno);
+		return overlayPatch(to, rom.size, patch);
+	if (copied == COPY_SHORT)
+		return IMAGE_ROM_SHORT;
+	if (copied == COPY_FAILED)
+		return IMAGE_WRITE_FAILED;
+	return streamPatchedImage(rom.fd, rom.size, patch, to);
+}
+
+void writePatchedImage(const RomImage& rom, const PatchBuffer& patch, OutputFile& out)
+{
+	if (!openOutput(out))
+		fail(MSG_OPEN_OUTPUT, out.path);
+	ImageWrite written = writeImage(rom, patch, out);
+	if (written != IMAGE_WRITTEN) {
+		int error = errno;
+		abandonOutput(out);
+		if (written == IMAGE_ROM_SHORT)
+			failRomShrank();
+		if (written == IMAGE_NO_MEMORY)
+			failImageAllocation();
+		failWriteOutput(out.path, error);
+	}
+	OutputFile* outputs[] = {&out};
+	if (commitOutputs(outputs, 1) != 1)
+		failWriteOutput(out.path, errno);
+}
+
+void releaseRom(RomImage& rom)
+{
+	free(rom.bytes);
+	rom.bytes = nullptr;
 }

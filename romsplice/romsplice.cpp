@@ -7,6 +7,7 @@
 #include "common/open_input.h"
 #include "common/output_file.h"
 #include "common/say.h"
+#include "common/signals.h"
 #include "romsplice/messages.h"
 #include "romsplice/patch.h"
 #include "romsplice/rom_image.h"
@@ -26,10 +27,12 @@ static bool isOption(const char* arg, const char* shortName, const char* longNam
 
 int main(int argc, char** argv)
 {
+	ignoreBrokenPipes();
 	const char* program = argc > 0 ? argv[0] : "romsplice";
+	OutputFile out;
+	bool planned = argc == 4 && planOutput(out, argv[3]);
 	// When the image goes to standard output, nothing else may.
-	bool imageOnStdout = argc == 4 && descriptorNamed(argv[3]) == 1;
-	FILE* messages = imageOnStdout ? stderr : stdout;
+	FILE* messages = argc == 4 && plannedOnStandardOutput(out) ? stderr : stdout;
 	say(SPLASH, messages);
 	if (argc < 2)
 		failUsage(program, 0);
@@ -43,18 +46,22 @@ int main(int argc, char** argv)
 		failUsage(program, argc - 1);
 	const char* romPath = argv[1];
 	const char* patchPath = argv[2];
-	const char* outPath = argv[3];
+	// A descriptor that is not open is refused before any file is opened.
+	if (!planned)
+		fail(MSG_OPEN_OUTPUT, argv[3]);
 
-	FILE* rom = openForReading(romPath);
+	FILE* romFile = openForReading(romPath);
 	FILE* patchFile = openForReading(patchPath);
 	PatchBuffer patch;
 	readPatchHeader(patch, patchFile);
-	uint64_t size = romLength(rom);
-	checkPatchRecords(patch, size);
+	RomImage rom;
+	loadRom(rom, romFile, romPath);
+	checkPatchRecords(patch, rom.size);
 	fclose(patchFile);
 
-	writePatchedImage(rom, size, patch, outPath);
-	fclose(rom);
+	writePatchedImage(rom, patch, out);
+	fclose(romFile);
+	releaseRom(rom);
 	releasePatch(patch);
 	return finishStandardOutput(MSG_STDOUT);
 }

@@ -1,6 +1,9 @@
-// Which record of a patch shows at each byte of the image: where records
-// overlap, the later one wins. Writing only what shows, in image order,
-// writes each byte once instead of once per record that covers it.
+// What a patch shows in the image, a window of it at a time: the records
+// are painted into the window in file order, so that where two overlap the
+// later one wins, and each byte that some record covers is marked. The same
+// painting serves every way of writing the image: the whole image in memory
+// as one window, the image streamed a window at a time, and the marked bytes
+// alone written over the kernel's copy of the ROM.
 #ifndef ROMSPLICE_VISIBLE_H
 #define ROMSPLICE_VISIBLE_H
 
@@ -8,30 +11,41 @@
 
 #include "romsplice/patch.h"
 
-// `length` bytes at `offset`, taken from `data`, or for a run (null `data`)
-// `length` copies of `value`. A piece lies inside one record.
-struct Piece {
-	uint64_t offset;
-	uint32_t length;
-	const unsigned char* data;
-	unsigned char value;
+// How much of the image a window holds while the image is streamed.
+static const uint64_t WINDOW_SIZE = 1 << 19;
+
+struct PatchWindow {
+	unsigned char* bytes; // the image's bytes from `start` on
+	uint64_t* covered;    // one bit a byte (bit i % 64 of word i / 64), set where a
+	                      // record covers it; or null
+	uint64_t start;
+	uint64_t length;
 };
 
-struct PieceList {
-	Piece* pieces; // in image order, none overlapping
-	uint64_t count;
-};
+// The words of `covered` for a window of `length` bytes.
+inline uint64_t coverageWords(uint64_t length)
+{
+	return (length + 63) / 64;
+}
 
-// At most this many records are sorted out; the memory it takes (about 40
-// bytes a record) stays within a few MiB.
-static const uint64_t VISIBLE_MAX_RECORDS = 1 << 16;
+inline bool isCovered(const uint64_t* covered, uint64_t at)
+{
+	return (covered[at / 64] >> (at % 64)) & 1;
+}
 
-// The pieces of a checked patch that show in the patched image. False, with
-// nothing to release, when the patch has more than VISIBLE_MAX_RECORDS
-// records or there is no memory for them: then the records are to be
-// applied one after another instead.
-bool findVisiblePieces(const PatchBuffer& patch, PieceList& list);
+// Where the records of a checked patch end: no record covers a byte at or
+// past it. Windows from there on need no painting.
+uint64_t patchReach(const PatchBuffer& patch);
 
-void releasePieces(PieceList& list);
+// Paints every record of the checked patch into the window, in file order,
+// and marks what it covers where `covered` is given. Returns the smallest
+// span [first, last) of the window that holds every covered byte (empty,
+// first == last, when no record touches the window).
+void paintWindow(const PatchBuffer& patch, PatchWindow& window, uint64_t& first, uint64_t& last);
+
+// The end of the run of bytes whose covered bit is `set` that starts at
+// `from`, looking no further than `limit`: the first place at or past
+// `from` whose bit differs, or `limit`.
+uint64_t runEnd(const uint64_t* covered, uint64_t from, uint64_t limit, bool set);
 
 #endif

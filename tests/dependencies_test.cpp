@@ -1,4 +1,5 @@
-// Writing paths as make reads them.
+// Writing paths as make reads them; tests/project_test.cpp has make read
+// them back.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,17 +12,25 @@ TEST(DependencyFile, EscapingForMake)
 {
 	struct Case {
 		std::string path;
-		std::string escaped;
+		std::string prerequisite;
+		std::string target;
 	};
-	for (const Case& c : {Case{"data/plain.s", "data/plain.s"}, Case{"a b", "a\\ b"}, Case{"a\tb", "a\\\tb"},
-	                      Case{"$x", "$$x"}, Case{"#x", "\\#x"}, Case{"a\\ b", "a\\\\\\ b"},
-	                      Case{"a\\b", "a\\b"}}) {
+	for (const Case& c : {Case{"data/plain.s", "data/plain.s", "data/plain.s"}, Case{"a b", "a\\ b", "a\\ b"},
+	                      Case{"$x", "$$x", "$$x"}, Case{"#x", "\\#x", "\\#x"}, Case{"a\\ b", "a\\\\\\ b", "a\\\\\\ b"},
+	                      Case{"a\\b", "a\\b", "a\\b"}, Case{"a:b", "a\\:b", "a\\:b"}, Case{"a\\#b", "a\\\\\\#b", "a\\\\\\#b"},
+	                      Case{"a=b", "a$(if ,,=)b", "a$(if ,,=)b"}, Case{"a|b", "a\\|b", "a|b"},
+	                      Case{"a%b", "a%b", "a\\%b"}, Case{"a*?[b]", "a\\*\\?\\[b]", "a\\*\\?\\[b]"},
+	                      Case{"a\\%b", "a\\%b", "a\\\\\\%b"}, Case{"x~", "x~", "x~"}}) {
+		EXPECT_EQ(unreadableByMake(c.path), nullptr) << c.path;
 		std::string escaped;
-		EXPECT_TRUE(escapeForMake(c.path, escaped)) << c.path;
-		EXPECT_EQ(escaped, c.escaped);
+		escapeForMake(c.path, MAKE_PREREQUISITE, escaped);
+		EXPECT_EQ(escaped, c.prerequisite);
+		escapeForMake(c.path, MAKE_TARGET, escaped);
+		EXPECT_EQ(escaped, c.target);
 	}
-	std::string escaped;
-	EXPECT_FALSE(escapeForMake("a\nb", escaped));
+	for (const char* path : {"a\nb", "a\tb", "a;b", "ab\\", "~/x"})
+		EXPECT_NE(unreadableByMake(path), nullptr) << path;
+	EXPECT_STREQ(unreadableByMake("a;b"), "a semicolon");
 }
 
 } // namespace

@@ -29,17 +29,31 @@ struct Job {
 	std::string output; // the file the job writes, in the job's directory
 	std::string before; // what it holds before each run
 	std::string after;  // what a complete run leaves there
+	// A second file the job writes, or "": replaced together with the first
+	// or not at all. What a complete run leaves there is found by timeRun.
+	std::string second = "";
+	std::string secondBefore = "";
+	std::string secondAfter = "";
 };
 
-// How long an uninterrupted run takes; checks that it leaves `after`.
-std::chrono::microseconds timeRun(const Job& job, const ScratchDir& dir)
+void resetOutputs(const Job& job, const ScratchDir& dir)
 {
 	writeFile(dir / job.output, job.before);
+	if (!job.second.empty())
+		writeFile(dir / job.second, job.secondBefore);
+}
+
+// How long an uninterrupted run takes; checks that it leaves `after`.
+std::chrono::microseconds timeRun(Job& job, const ScratchDir& dir)
+{
+	resetOutputs(job, dir);
 	auto start = std::chrono::steady_clock::now();
 	RunResult whole = run(job.program, job.args, dir.path);
 	auto took = std::chrono::steady_clock::now() - start;
 	EXPECT_EQ(whole.status, 0) << whole.err;
 	EXPECT_TRUE(readFile(dir / job.output) == job.after);
+	if (!job.second.empty())
+		job.secondAfter = readFile(dir / job.second);
 	return std::chrono::duration_cast<std::chrono::microseconds>(took);
 }
 
@@ -51,8 +65,10 @@ int strayFiles(const Job& job, const ScratchDir& dir, const std::vector<std::str
 	for (const std::string& name : listDir(dir.path)) {
 		if (std::find(files.begin(), files.end(), name) != files.end())
 			continue;
-		std::string prefix = "." + job.output + ".";
-		EXPECT_TRUE(name.rfind(prefix, 0) == 0 && name.size() == prefix.size() + 6) << name;
+		std::string prefix = "." + job.output + ".", secondPrefix = "." + job.second + ".";
+		bool ofFirst = name.rfind(prefix, 0) == 0 && name.size() == prefix.size() + 6;
+		bool ofSecond = !job.second.empty() && name.rfind(secondPrefix, 0) == 0 && name.size() == secondPrefix.size() + 6;
+		EXPECT_TRUE(ofFirst || ofSecond) << name;
 		std::remove((dir / name).c_str());
 		stray++;
 	}
@@ -62,13 +78,13 @@ int strayFiles(const Job& job, const ScratchDir& dir, const std::vector<std::str
 // Sends `sig` at random moments within the time an uninterrupted run takes.
 // Only SIGKILL may leave a temporary file; every other signal must end the
 // run by that signal unless the run was done already.
-void signalRepeatedly(const Job& job, const ScratchDir& dir, int sig, int trials)
+void signalRepeatedly(Job job, const ScratchDir& dir, int sig, int trials)
 {
 	auto took = timeRun(job, dir);
 	std::vector<std::string> files = listDir(dir.path);
 	std::mt19937 random(unsigned(sig) * 7 + 3);
 	int sawOld = 0, sawNew = 0;
-	writeFile(dir / job.output, job.before);
+	resetOutputs(job, dir);
 	for (int i = 0; i < trials; i++) {
 		auto delay = took * (random() % 1200) / 1000;
 		int pid = spawnQuietly(job.program, job.args, dir.path);
@@ -80,11 +96,19 @@ void signalRepeatedly(const Job& job, const ScratchDir& dir, int sig, int trials
 			<< "trial " << i << ": status " << status;
 		std::string now = readFile(dir / job.output);
 		ASSERT_TRUE(now == job.before || now == job.after) << "trial " << i << " left " << now.size() << " bytes";
+		if (!job.second.empty()) {
+			// SIGKILL alone may come between the two renames, which put the
+			// second in place first.
+			std::string second = readFile(dir / job.second);
+			bool killedBetween = sig == SIGKILL && now == job.before && second == job.secondAfter;
+			ASSERT_TRUE(second == (now == job.before ? job.secondBefore : job.secondAfter) || killedBetween)
+				<< "trial " << i << ": one output replaced, the other not";
+		}
 		if (now == job.before) {
 			sawOld++;
 		} else {
 			sawNew++;
-			writeFile(dir / job.output, job.before);
+			resetOutputs(job, dir);
 		}
 		int stray = strayFiles(job, dir, files);
 		if (sig != SIGKILL) {
@@ -152,10 +176,23 @@ TEST_P(InterruptTest, RomquarryLeavesBaseromIpsOldOrNew)
 	signalRepeatedly(quarryJob(dir), dir, GetParam().sig, GetParam().trials);
 }
 
+TEST_P(InterruptTest, RomquarryReplacesBothOutputsOrNeither)
+{
+	ScratchDir dir;
+	Job job = quarryJob(dir);
+	job.args = {"--MD", "deps.d"};
+	job.second = "deps.d";
+	job.secondBefore = "old deps";
+	signalRepeatedly(job, dir, GetParam().sig, GetParam().trials);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest,
                          ::testing::Values(SignalCase{"Kill", SIGKILL, 100}, SignalCase{"Int", SIGINT, 100},
                                            SignalCase{"Term", SIGTERM, 100}, SignalCase{"Hup", SIGHUP, 30},
-                                           SignalCase{"Quit", SIGQUIT, 30}),
+                                           SignalCase{"Quit", SIGQUIT, 30}, SignalCase{"Usr1", SIGUSR1, 20},
+                                           SignalCase{"Usr2", SIGUSR2, 20}, SignalCase{"Alrm", SIGALRM, 20},
+                                           SignalCase{"Xfsz", SIGXFSZ, 20}, SignalCase{"Abrt", SIGABRT, 20},
+                                           SignalCase{"Rtmin", SIGRTMIN + 2, 20}),
                          [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 // Cuts `input` down to `keep` bytes at random moments of the job's runs,
@@ -164,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest,
 // line, followed by context lines, and leaves the old output; one that does
 // not is complete. At least `trials` runs,
 // and more (up to ten times as many) until three have met the cut midway.
-void shrinkRepeatedly(const Job& job, const ScratchDir& dir, const std::string& input, uint64_t keep,
-                      const std::string& message, const std::string& early, int trials, bool mustLand = true)
+void shrinkRepeatedly(Job job, const ScratchDir& dir, const std::string& input, uint64_t keep,
+                      const std::string& message, const std::string& early, int trials)
 {
 	auto took = timeRun(job, dir);
 	std::string whole = readFile(dir / input);
@@ -197,9 +234,7 @@ void shrinkRepeatedly(const Job& job, const ScratchDir& dir, const std::string& 
 		ASSERT_EQ(pwrite(fd, whole.data() + keep, whole.size() - keep, off_t(keep)), ssize_t(whole.size() - keep));
 		close(fd);
 	}
-	if (mustLand) {
-		EXPECT_GT(failed, 0) << "no cut landed inside a run";
-	}
+	EXPECT_GT(failed, 0) << "no cut landed inside a run";
 }
 
 TEST(ShrinkingInput, BaseRomCutDuringARun)
@@ -210,15 +245,10 @@ TEST(ShrinkingInput, BaseRomCutDuringARun)
 
 TEST(ShrinkingInput, RomCutDuringARun)
 {
+	// Copied by the kernel or streamed a window at a time, the image is read
+	// over the whole run, so cuts land inside it in either build.
 	ScratchDir dir;
-#if defined(ROMTOOLS_PORTABLE)
-	// The image is read in one call there, which a cut all but never meets.
-	bool mustLand = false;
-#else
-	bool mustLand = true;
-#endif
-	shrinkRepeatedly(spliceJob(dir), dir, "rom.gba", 8 << 20, "read ROM\n", "segment extends past end of ROM\n", 40,
-	                 mustLand);
+	shrinkRepeatedly(spliceJob(dir), dir, "rom.gba", 8 << 20, "read ROM\n", "segment extends past end of ROM\n", 40);
 }
 
 // Holds a run at a FIFO until `pause` returns, then feeds it `rest` and

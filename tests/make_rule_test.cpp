@@ -222,4 +222,98 @@ TEST(MakeRule, ProjectWithoutSpansIsNotRemadeOnEveryMake)
 	EXPECT_EQ(r.out, NOTHING_TO_DO);
 }
 
+// Every character make treats as its own, in the name of an included file:
+// written so that make reads the name back, or refused with what it holds.
+// (A newline cannot be in an include line; the unit test covers it.)
+struct MakeName {
+	std::string name;
+	const char* refused; // what the message names, or null
+};
+
+class MakeReadsNamesBack : public ::testing::TestWithParam<MakeName> {};
+
+TEST_P(MakeReadsNamesBack, AsTheSameFile)
+{
+	if (!haveMake())
+		GTEST_SKIP() << "make is not installed";
+	const MakeName& c = GetParam();
+	ScratchDir dir;
+	std::string include = "inc/" + c.name;
+	writeFile(dir / "baserom.gba", romBytes(0x100));
+	writeFile(dir / "ld_script.txt", "\tdata/t.o(.rodata);\n");
+	writeFile(dir / "data/t.s", ".include \"" + include + "\"\n.incbin \"baserom.gba\", 0x10, 4\n");
+	writeFile(dir / include, "@ nothing\n");
+	writeFile(dir / "Makefile", "baserom.ips: ld_script.txt baserom.gba\n"
+	                            "\t$(ROMQUARRY) --MD baserom.ips.d\n\n"
+	                            "-include baserom.ips.d\n");
+	auto make = [&](const std::vector<std::string>& extra) {
+		std::vector<std::string> args{"--no-print-directory", std::string("ROMQUARRY=") + ROMQUARRY};
+		args.insert(args.end(), extra.begin(), extra.end());
+		return run("/usr/bin/make", args, dir.path);
+	};
+	RunResult r = make({});
+	if (c.refused) {
+		EXPECT_EQ(r.status, 2);
+		EXPECT_NE(r.err.find(std::string("a file name with ") + c.refused + " cannot go into \"baserom.ips.d\"\n"),
+		          std::string::npos)
+			<< r.err;
+		EXPECT_FALSE(fileExists(dir / "baserom.ips.d"));
+		EXPECT_FALSE(fileExists(dir / "baserom.ips"));
+		return;
+	}
+	ASSERT_EQ(r.status, 0) << r.err;
+	ASSERT_TRUE(fileExists(dir / "baserom.ips"));
+	// A second make does nothing.
+	r = make({});
+	EXPECT_EQ(r.out.find("romquarry"), std::string::npos) << readFile(dir / "baserom.ips.d");
+	EXPECT_EQ(make({"-q"}).status, 0);
+	// The file changed: make rebuilds.
+	setTimes(dir.path, 7200);
+	setTimes(dir / "baserom.ips", 3600);
+	setTimes(dir / include, 0);
+	EXPECT_EQ(make({"-q"}).status, 1) << readFile(dir / "baserom.ips.d");
+	r = make({});
+	EXPECT_NE(r.out.find("romquarry"), std::string::npos) << r.err;
+	// The file deleted: make still reads its makefiles, and romquarry says
+	// what is missing.
+	std::filesystem::remove(dir / include);
+	r = make({});
+	EXPECT_EQ(r.status, 2);
+	EXPECT_NE(r.err.find("unable to open file \"" + include + "\" for reading"), std::string::npos) << r.err;
+	EXPECT_EQ(r.err.find("No rule"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	Characters, MakeReadsNamesBack,
+	::testing::Values(MakeName{"colon:x", nullptr}, MakeName{"bar|x", nullptr}, MakeName{"equals=x", nullptr},
+	                  MakeName{"percent%x", nullptr}, MakeName{"backslash\\#hash", nullptr}, MakeName{"hash#x", nullptr},
+	                  MakeName{"blank x", nullptr}, MakeName{"dollar$x", nullptr}, MakeName{"star*x", nullptr},
+	                  MakeName{"question?x", nullptr}, MakeName{"bracket[x]", nullptr},
+	                  MakeName{"backslash\\:colon", nullptr}, MakeName{"backslash\\%percent", nullptr},
+	                  MakeName{"backslash\\|bar", nullptr}, MakeName{"backslash\\=equals", nullptr},
+	                  MakeName{"backslash\\ blank", nullptr}, MakeName{"back\\slash", nullptr},
+	                  MakeName{"return\rx", nullptr}, MakeName{"tilde~x", nullptr},
+	                  MakeName{"semicolon;x", "a semicolon"}, MakeName{"tab\tx", "a tab"},
+	                  MakeName{"ends\\", "a backslash at its end"}),
+	[](const ::testing::TestParamInfo<MakeName>& info) {
+		std::string name;
+		for (char c : info.param.name)
+			name += isalnum(static_cast<unsigned char>(c)) ? c : '_';
+		return name + "_" + std::to_string(info.index);
+	});
+
+TEST(DependencyFile, TildeAtTheStartIsRefused)
+{
+	// make would read "~/x" as a file in the home directory.
+	ScratchDir dir;
+	writeFile(dir / "baserom.gba", romBytes(0x100));
+	writeFile(dir / "ld_script.txt", "\t~/t.o(.rodata);\n");
+	writeFile(dir / "~/t.s", ".incbin \"baserom.gba\", 0x10, 4\n");
+	RunResult r = run(ROMQUARRY, {"--MD", "deps.d"}, dir.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "a file name with a tilde at its start cannot go into \"deps.d\"\n"
+	                 "  the file \"~/t.s\": rename it, since make cannot read such a name\n");
+	EXPECT_EQ(listDir(dir.path), (std::vector<std::string>{"baserom.gba", "ld_script.txt", "~"}));
+}
+
 } // namespace

@@ -1,5 +1,5 @@
-// readNumber reads exactly what strtoull(text, end, 0) reads.
-#include <cerrno>
+// readNumber reads what the C90 strtoull with base 0 reads, whatever the C
+// library does; and the directive's number scan stays linear.
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -10,26 +10,32 @@
 
 namespace {
 
-void expectAsStrtoull(const std::string& text)
+TEST(ReadNumber, TheFormsItDefines)
 {
-	char* wantEnd;
-	unsigned long long want = strtoull(text.c_str(), &wantEnd, 0);
-	char* gotEnd;
-	unsigned long long got = readNumber(text.c_str(), &gotEnd);
-	EXPECT_EQ(got, want) << '"' << text << '"';
-	EXPECT_EQ(gotEnd - text.c_str(), wantEnd - text.c_str()) << '"' << text << '"';
+	struct Case {
+		const char* text;
+		uint64_t value;
+		long end; // characters taken
+	};
+	for (const Case& c : {Case{"0x31406F, 0x39", 0x31406F, 8}, Case{" 0x39\n", 0x39, 5}, Case{"\t\r\v\f 0xAbCdEf", 0xABCDEF, 13},
+	                      Case{"0X1F", 0x1F, 4}, Case{"0x", 0, 1}, Case{"0xg", 0, 1}, Case{"x10", 0, 0}, Case{"010", 8, 3},
+	                      Case{"0789", 7, 2}, Case{"00x10", 0, 2}, Case{"256, 16", 256, 3}, Case{"", 0, 0}, Case{" ", 0, 0},
+	                      Case{"-0x10", uint64_t(0) - 16, 5}, Case{"+0x10", 16, 5}, Case{"- 0x10", 0, 0}, Case{"+", 0, 0},
+	                      Case{"0xFFFFFFFFFFFFFFFF", UINT64_MAX, 18}, Case{"0x10000000000000000", UINT64_MAX, 19},
+	                      Case{"18446744073709551615", UINT64_MAX, 20}, Case{"18446744073709551616", UINT64_MAX, 20},
+	                      Case{"-18446744073709551615", 1, 21}, Case{"-18446744073709551616", UINT64_MAX, 21},
+	                      Case{"01777777777777777777777", UINT64_MAX, 23}, Case{"02000000000000000000000", UINT64_MAX, 23},
+	                      Case{"0x0000000000000000000000001", 1, 27},
+	                      // No binary numbers, whatever the newest C says.
+	                      Case{"0b1000", 0, 1}, Case{"0B11", 0, 1}, Case{"0b", 0, 1}}) {
+		const char* end = nullptr;
+		EXPECT_EQ(readNumber(c.text, &end), c.value) << '"' << c.text << '"';
+		EXPECT_EQ(end - c.text, c.end) << '"' << c.text << '"';
+	}
 }
 
-TEST(ReadNumber, AgreesWithStrtoull)
-{
-	for (const char* text :
-	     {"0x31406F, 0x39", " 0x39\n", "\t\r\v\f 0xAbCdEf", "0X1F", "0x", "0xg", "0x 1", "x10", "0", "00x10",
-	      "010", "0789", "256, 16", "", " ", "-0x10", "+0x10", "- 0x10", "0xFFFFFFFFFFFFFFFF",
-	      "0x10000000000000000", "0x0000000000000000000000001", "0x00000000000000000FFFFFFFFFFFFFFFF",
-	      "0x1FFFFFFFFFFFFFFFF", "18446744073709551616", "0x12345678 rest", "0x1F/* c */", "0x1F0x2"})
-		expectAsStrtoull(text);
-}
-
+// The C library agrees where it follows the old rules (all but the binary
+// prefix, which some read now).
 TEST(ReadNumber, AgreesWithStrtoullOnRandomText)
 {
 	std::mt19937 random(7);
@@ -38,8 +44,36 @@ TEST(ReadNumber, AgreesWithStrtoullOnRandomText)
 		std::string text;
 		for (int n = int(random() % 24); n > 0; n--)
 			text += alphabet[random() % alphabet.size()];
-		expectAsStrtoull(text);
-		expectAsStrtoull("0x" + text);
+		for (const std::string& t : {text, "0x" + text}) {
+			if (t.find("0b") != std::string::npos || t.find("0B") != std::string::npos)
+				continue;
+			char* wantEnd;
+			unsigned long long want = strtoull(t.c_str(), &wantEnd, 0);
+			const char* gotEnd;
+			EXPECT_EQ(readNumber(t.c_str(), &gotEnd), want) << '"' << t << '"';
+			EXPECT_EQ(gotEnd, wantEnd) << '"' << t << '"';
+		}
+	}
+}
+
+TEST(NextNonZeroNumber, PassesOverZerosAndWhatCannotBeRead)
+{
+	struct Case {
+		const char* text;
+		std::vector<uint64_t> numbers; // every one found, in order
+	};
+	for (const Case& c : {Case{" 0x100, 0x20\n", {0x100, 0x20}}, Case{" 0, 0x100", {0x100}},
+	                      Case{" 0b1000, 4", {1000, 4}}, Case{"x 5", {5}}, Case{"- 5", {5}}, Case{"-5", {uint64_t(0) - 5}},
+	                      Case{"5,6", {5, 6}}, Case{"56", {56}}, Case{"5 6", {5, 6}}, Case{"  \t ", {}}, Case{"  x", {}},
+	                      Case{"0x1F0x2", {0x1F0, 2}}, Case{"0 /* 0x20 bytes */", {0x20}}}) {
+		const char* p = c.text;
+		std::vector<uint64_t> found;
+		uint64_t value;
+		bool zero = false;
+		while (nextNonZeroNumber(p, value, zero))
+			found.push_back(value);
+		EXPECT_EQ(found, c.numbers) << '"' << c.text << '"';
+		EXPECT_EQ(*p, '\0');
 	}
 }
 

@@ -489,7 +489,7 @@ TEST(RomspliceFiles, OutIsLookedAtOnlyAfterTheTrailer)
 	                 "  the image has 0x100 bytes\n");
 }
 
-TEST(RomspliceFiles, ImageTooLargeForMemory)
+TEST(RomspliceFiles, ImageLargerThanMemoryIsStreamed)
 {
 #if defined(__SANITIZE_ADDRESS__)
 	GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
@@ -497,11 +497,10 @@ TEST(RomspliceFiles, ImageTooLargeForMemory)
 	// A sparse 1 GiB ROM, with 256 MiB of address space for the whole process.
 	Files f;
 	ASSERT_EQ(truncate((f.dir / "rom.gba").c_str(), 1L << 30), 0);
-	// Written to a device, the image is built in memory.
+	// Written to a device, the image is streamed a window at a time.
 	RunResult r = runWithLimit(ROMSPLICE, {"rom.gba", "patch.ips", "/dev/null"}, f.dir.path, RLIMIT_AS, 256L << 20);
-	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "failed to allocate dest buffer\n"
-	                 "  out of memory: free some, or raise this process's limit (ulimit -v)\n");
+	EXPECT_EQ(r.status, 0) << r.err;
+	EXPECT_EQ(r.err, "");
 }
 
 TEST(RomspliceFiles, UnwritableOutIsAnOpenFailure)
@@ -539,12 +538,13 @@ TEST(RomspliceFiles, PatchThroughAPipeWorks)
 	EXPECT_EQ(readFile(f.dir / "out.gba"), f.patched());
 }
 
-TEST(RomspliceFiles, RomThroughAPipeCannotBeMeasured)
+TEST(RomspliceFiles, RomThroughAPipeIsReadToItsEnd)
 {
 	Files f;
 	RunResult r = runWithInput(ROMSPLICE, {"/dev/stdin", "patch.ips", "out.gba"}, f.dir.path, f.rom);
-	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "read ROM\n  the ROM's length cannot be found: Illegal seek\n");
+	EXPECT_EQ(r.status, 0) << r.err;
+	EXPECT_EQ(readFile(f.dir / "out.gba"), f.patched());
+	std::filesystem::remove(f.dir / "out.gba");
 	// The header is tested before anything of the ROM is read.
 	writeFile(f.dir / "bad.ips", "PATCX");
 	r = runWithInput(ROMSPLICE, {"/dev/stdin", "bad.ips", "out.gba"}, f.dir.path, f.rom);

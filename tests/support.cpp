@@ -119,7 +119,8 @@ void writeSparseRom(const std::string& path, uint64_t size, const std::vector<st
 }
 
 static RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& cwd, const std::string* input, int resource = -1, long limit = 0)
+                            const std::string& cwd, const std::string* input, int resource = -1, long limit = 0,
+                            bool sizeSignal = false)
 {
 	ScratchDir capture;
 	std::string outPath = capture / "out", errPath = capture / "err";
@@ -137,7 +138,7 @@ static RunResult runProgram(const std::string& program, const std::vector<std::s
 			_exit(126);
 		if (resource >= 0) {
 			struct rlimit bound{rlim_t(limit), rlim_t(limit)};
-			signal(SIGXFSZ, SIG_IGN);
+			signal(SIGXFSZ, sizeSignal ? SIG_DFL : SIG_IGN);
 			setrlimit(resource, &bound);
 		}
 		execWithStreams(program, args, in, out, err);
@@ -166,9 +167,14 @@ RunResult runWithStdout(const std::string& program, const std::vector<std::strin
 	ScratchDir capture;
 	std::string errPath = capture / "err";
 	int fds[2] = {-1, -1};
-	bool piped = to == STDOUT_PIPE || to == STDOUT_PIPE_WITH_STDERR;
+	bool piped = to == STDOUT_PIPE || to == STDOUT_PIPE_WITH_STDERR || to == STDOUT_BROKEN_PIPE;
 	if (piped && pipe(fds) != 0)
 		ADD_FAILURE() << "pipe failed";
+	if (to == STDOUT_BROKEN_PIPE) {
+		// No reader from the start: the first write fails.
+		close(fds[0]);
+		fds[0] = -1;
+	}
 	pid_t pid = fork();
 	if (pid == 0) {
 		int in = open("/dev/null", O_RDONLY);
@@ -178,12 +184,14 @@ RunResult runWithStdout(const std::string& program, const std::vector<std::strin
 		int err = to == STDOUT_PIPE_WITH_STDERR ? fds[1] : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 		if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0)
 			_exit(126);
-		if (piped)
+		if (fds[0] >= 0)
 			close(fds[0]);
 		execWithStreams(program, args, in, out, err);
 	}
 	RunResult result;
-	if (piped) {
+	if (to == STDOUT_BROKEN_PIPE) {
+		close(fds[1]);
+	} else if (piped) {
 		close(fds[1]);
 		char buffer[65536];
 		ssize_t n;
@@ -223,6 +231,12 @@ RunResult runWithLimit(const std::string& program, const std::vector<std::string
                        int resource, long limit)
 {
 	return runProgram(program, args, cwd, nullptr, resource, limit);
+}
+
+RunResult runWithFileSizeSignal(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& cwd, long limit)
+{
+	return runProgram(program, args, cwd, nullptr, RLIMIT_FSIZE, limit, true);
 }
 
 RunResult runWithInput(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,

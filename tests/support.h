@@ -59,6 +59,10 @@ RunResult runWithInput(const std::string& program, const std::vector<std::string
 // past it fail as on a full disk, RLIMIT_AS makes large allocations fail.
 RunResult runWithLimit(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                        int resource, long limit);
+// The same with SIGXFSZ at its default, so that a write past RLIMIT_FSIZE
+// raises it (and, unless the program holds it, ends the program).
+RunResult runWithFileSizeSignal(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& cwd, long limit);
 
 // Where standard output goes in runWithStdout.
 enum StdoutTo {
@@ -66,6 +70,7 @@ enum StdoutTo {
 	STDOUT_PIPE_WITH_STDERR, // the same pipe for both streams, all in `out`
 	STDOUT_APPEND,           // `file`, opened to append (as the shell's >>)
 	STDOUT_FULL,             // /dev/full
+	STDOUT_BROKEN_PIPE,      // a pipe whose reader has gone, so that a write raises SIGPIPE
 };
 RunResult runWithStdout(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                         StdoutTo to, const std::string& file = "");

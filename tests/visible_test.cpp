@@ -1,4 +1,7 @@
-// Which bytes of each record show in the patched image.
+// What a patch shows, painted a window at a time: the later record wins
+// where records overlap, every covered byte is marked, and windows of any
+// size and place give the same image.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,108 +17,100 @@ namespace {
 struct In {
 	uint32_t offset;
 	uint32_t length;
-	int run; // -1 for data, else the run's value
+	int run; // -1 for data (every byte of record i is 'a' + i), else the run's value
 };
-
-// A piece as the test names it: bytes [offset, offset + length) of the image,
-// from record `record` starting `into` bytes into its data, or a run.
-struct Out {
-	uint64_t offset;
-	uint32_t length;
-	int record; // -1 for a run
-	uint32_t into;
-	bool operator==(const Out& o) const
-	{
-		return offset == o.offset && length == o.length && record == o.record && into == o.into;
-	}
-};
-
-std::ostream& operator<<(std::ostream& s, const Out& o)
-{
-	return s << "{" << o.offset << ", " << o.length << ", " << o.record << ", " << o.into << "}";
-}
 
 struct VisibleCase {
 	const char* name;
 	std::vector<In> records;
-	std::vector<Out> pieces;
+	// The first 32 bytes of the image, '.' where no record covers a byte.
+	std::string shown;
 };
+
+std::string encode(const std::vector<In>& records)
+{
+	std::string bytes = "PATCH";
+	for (size_t i = 0; i < records.size(); i++) {
+		const In& r = records[i];
+		if (r.run >= 0)
+			bytes += recordHeader(r.offset, 0) + char(r.length >> 8) + char(r.length) + char(r.run);
+		else
+			bytes += recordHeader(r.offset, r.length) + std::string(r.length, char('a' + i));
+	}
+	return bytes + "EOF";
+}
 
 class Visible : public ::testing::TestWithParam<VisibleCase> {};
 
-TEST_P(Visible, LaterRecordsWin)
+TEST_P(Visible, EveryWindowShowsTheLaterRecord)
 {
 	const VisibleCase& c = GetParam();
-	std::string bytes = "PATCH";
-	std::vector<size_t> dataAt;
-	for (const In& r : c.records) {
-		if (r.run >= 0) {
-			bytes += recordHeader(r.offset, 0) + char(r.length >> 8) + char(r.length) + char(r.run);
-			dataAt.push_back(0);
-		} else {
-			bytes += recordHeader(r.offset, r.length);
-			dataAt.push_back(bytes.size());
-			bytes += std::string(r.length, 'd');
-		}
-	}
-	bytes += "EOF";
+	const uint64_t SIZE = 32;
+	std::string bytes = encode(c.records);
 	PatchBuffer patch{-1, reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size(), bytes.size(), 0};
-	checkPatchRecords(patch, 0x1000000);
+	checkPatchRecords(patch, SIZE);
+	uint64_t reach = 0;
+	for (const In& r : c.records)
+		reach = std::max<uint64_t>(reach, r.offset + r.length);
+	EXPECT_EQ(patchReach(patch), reach);
 
-	PieceList list;
-	ASSERT_TRUE(findVisiblePieces(patch, list));
-	std::vector<Out> found;
-	for (uint64_t i = 0; i < list.count; i++) {
-		const Piece& p = list.pieces[i];
-		Out o{p.offset, p.length, -1, p.value};
-		for (size_t r = 0; p.data && r < dataAt.size(); r++) {
-			const unsigned char* start = patch.bytes + dataAt[r];
-			if (dataAt[r] && p.data >= start && p.data < start + c.records[r].length)
-				o = Out{p.offset, p.length, int(r), uint32_t(p.data - start)};
+	for (uint64_t windowSize : {1, 3, 8, 32}) {
+		std::string image(SIZE, '.');
+		std::vector<unsigned char> window(windowSize);
+		std::vector<uint64_t> covered(coverageWords(windowSize));
+		for (uint64_t start = 0; start < SIZE; start += windowSize) {
+			memset(window.data(), '.', windowSize);
+			std::fill(covered.begin(), covered.end(), 0);
+			PatchWindow w{window.data(), covered.data(), start, windowSize};
+			uint64_t first, last;
+			paintWindow(patch, w, first, last);
+			for (uint64_t i = 0; i < windowSize; i++) {
+				EXPECT_EQ(isCovered(covered.data(), i), window[i] != '.') << c.name << " at " << start + i;
+				bool inside = i >= first && i < last;
+				EXPECT_TRUE(inside || !isCovered(covered.data(), i)) << "covered byte outside [first, last) at " << start + i;
+				image[start + i] = char(window[i]);
+			}
+			if (first < last) {
+				EXPECT_TRUE(isCovered(covered.data(), first) && isCovered(covered.data(), last - 1))
+					<< "span not tight at " << start;
+			}
 		}
-		found.push_back(o);
+		EXPECT_EQ(image, c.shown) << "windows of " << windowSize;
 	}
-	releasePieces(list);
-	EXPECT_EQ(found, c.pieces);
 }
 
-// A run's piece names its value where a record's names where it starts.
 INSTANTIATE_TEST_SUITE_P(
 	Cases, Visible,
 	::testing::Values(
-		VisibleCase{"None", {}, {}},
-		VisibleCase{"SortedApart", {{0x10, 4, -1}, {0x20, 4, -1}}, {{0x10, 4, 0, 0}, {0x20, 4, 1, 0}}},
-		VisibleCase{"Unsorted", {{0x20, 4, -1}, {0x10, 4, -1}}, {{0x10, 4, 1, 0}, {0x20, 4, 0, 0}}},
-		VisibleCase{"LaterOverlapsTheEnd", {{0x10, 8, -1}, {0x14, 8, -1}}, {{0x10, 4, 0, 0}, {0x14, 8, 1, 0}}},
-		VisibleCase{"LaterOverlapsTheStart", {{0x14, 8, -1}, {0x10, 8, -1}}, {{0x10, 8, 1, 0}, {0x18, 4, 0, 4}}},
-		VisibleCase{"EarlierAroundLater",
-		            {{0x10, 0x10, -1}, {0x14, 4, -1}},
-		            {{0x10, 4, 0, 0}, {0x14, 4, 1, 0}, {0x18, 8, 0, 8}}},
-		VisibleCase{"EarlierInsideLater", {{0x14, 4, -1}, {0x10, 0x10, -1}}, {{0x10, 0x10, 1, 0}}},
-		// An earlier record that starts inside a later one cuts nothing.
-		VisibleCase{"EarlierStartsInsideLater",
-		            {{0x18, 4, -1}, {0x14, 4, -1}, {0x10, 0x10, -1}},
-		            {{0x10, 0x10, 2, 0}}},
-		VisibleCase{"SameStartTheLaterWins", {{0x10, 8, -1}, {0x10, 4, -1}}, {{0x10, 4, 1, 0}, {0x14, 4, 0, 4}}},
-		VisibleCase{"AdjoiningStayApart", {{0x10, 4, -1}, {0x14, 4, -1}}, {{0x10, 4, 0, 0}, {0x14, 4, 1, 0}}},
-		VisibleCase{"RunOverData", {{0x10, 8, -1}, {0x12, 2, 0xEE}}, {{0x10, 2, 0, 0}, {0x12, 2, -1, 0xEE}, {0x14, 4, 0, 4}}},
-		VisibleCase{"AdjoiningRunsOfOneValueJoin", {{0x10, 4, 7}, {0x14, 4, 7}, {0x18, 4, 8}},
-		            {{0x10, 8, -1, 7}, {0x18, 4, -1, 8}}},
-		VisibleCase{"EmptyRunShowsNothing", {{0x10, 4, -1}, {0x11, 0, 9}}, {{0x10, 4, 0, 0}}},
-		VisibleCase{"AtTheLastOffsets", {{0xFFFFFF, 1, -1}, {0xFFFFFE, 2, 3}}, {{0xFFFFFE, 2, -1, 3}}}),
+		VisibleCase{"None", {}, "................................"},
+		VisibleCase{"Apart", {{2, 4, -1}, {20, 4, -1}}, "..aaaa..............bbbb........"},
+		VisibleCase{"Unsorted", {{20, 4, -1}, {2, 4, -1}}, "..bbbb..............aaaa........"},
+		VisibleCase{"LaterOverlapsTheEnd", {{2, 8, -1}, {6, 8, -1}}, "..aaaabbbbbbbb.................."},
+		VisibleCase{"LaterOverlapsTheStart", {{6, 8, -1}, {2, 8, -1}}, "..bbbbbbbbaaaa.................."},
+		VisibleCase{"EarlierAroundLater", {{2, 16, -1}, {6, 4, -1}}, "..aaaabbbbaaaaaaaa.............."},
+		VisibleCase{"EarlierInsideLater", {{6, 4, -1}, {2, 16, -1}}, "..bbbbbbbbbbbbbbbb.............."},
+		VisibleCase{"SameStartTheLaterWins", {{2, 8, -1}, {2, 4, -1}}, "..bbbbaaaa......................"},
+		VisibleCase{"RunOverData", {{2, 8, -1}, {4, 2, 'R'}}, "..aaRRaaaa......................"},
+		VisibleCase{"DataOverRun", {{2, 8, 'R'}, {4, 2, -1}}, "..RRbbRRRR......................"},
+		VisibleCase{"EmptyRunShowsNothing", {{2, 4, -1}, {3, 0, 'R'}}, "..aaaa.........................."},
+		VisibleCase{"ToTheLastByte", {{28, 4, -1}, {0, 1, 'R'}}, "R...........................aaaa"}),
 	[](const ::testing::TestParamInfo<VisibleCase>& info) { return std::string(info.param.name); });
 
-TEST(VisibleLimits, TooManyRecordsAreLeftToTheRecordLoop)
+TEST(Visible, RunEndsWhereTheBitChanges)
 {
-	std::string bytes = "PATCH";
-	for (uint64_t i = 0; i <= VISIBLE_MAX_RECORDS; i++)
-		bytes += recordHeader(uint32_t(i % 0x1000), 1) + "x";
-	bytes += "EOF";
-	PatchBuffer patch{-1, reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size(), bytes.size(), 0};
-	checkPatchRecords(patch, 0x1000);
-	PieceList list{nullptr, 0};
-	EXPECT_FALSE(findVisiblePieces(patch, list));
-	EXPECT_EQ(list.pieces, nullptr);
+	// Across word boundaries, with changes at every place within a word.
+	const uint64_t SIZE = 200;
+	for (uint64_t change = 0; change < SIZE; change += 7) {
+		std::vector<uint64_t> covered(coverageWords(SIZE), 0);
+		for (uint64_t i = 0; i < change; i++)
+			covered[i / 64] |= uint64_t(1) << (i % 64);
+		EXPECT_EQ(runEnd(covered.data(), 0, SIZE, true), change);
+		EXPECT_EQ(runEnd(covered.data(), change, SIZE, false), SIZE);
+		EXPECT_EQ(runEnd(covered.data(), 0, change / 2, true), change / 2) << "looked past the limit";
+		if (change > 0) {
+			EXPECT_EQ(runEnd(covered.data(), change - 1, SIZE, true), change);
+		}
+	}
 }
 
 } // namespace

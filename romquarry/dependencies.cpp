@@ -39,18 +39,20 @@ bool escapeForMake(const std::string& path, std::string& escaped)
 	endFailure();
 }
 
-void writeDependencies(const SourceList& sources, RunOutputs& outputs)
+void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs& outputs)
 {
 	FILE* out = openRunOutput(outputs, outputs.deps, outputs.depsOpen, outputs.depsPath);
 
-	std::string rule = std::string(PATCH_PATH) + ":";
+	std::string rule = std::string(outputs.patchPath) + ":";
 	std::string phony, escaped;
 	for (size_t i = 0; i < sources.paths.size(); i++) {
+		if (sources.paths[i] == STANDARD_INPUT)
+			continue;
 		if (!escapeForMake(sources.paths[i], escaped))
 			failNewlineInName(outputs, sources.paths[i]);
-		rule += i < FIXED_INPUTS ? " " : " \\\n ";
+		rule += i < fixedInputs ? " " : " \\\n ";
 		rule += escaped;
-		if (i >= FIXED_INPUTS)
+		if (i >= fixedInputs)
 			phony += "\n" + escaped + ":\n";
 	}
 	rule += "\n";

@@ -54,7 +54,7 @@ void failPatchWrite(RunOutputs& outputs, int error)
 {
 	abandonOutputs(outputs);
 	failureLine("%s", MSG_WRITE);
-	contextLine("writing %s: %s", PATCH_PATH, strerror(error));
+	contextLine("writing %s: %s", outputs.patchPath, strerror(error));
 	endFailure();
 }
 

@@ -25,6 +25,7 @@ struct RunOutputs {
 	OutputFile deps;
 	bool depsOpen;
 	const char* depsPath; // null without a dependency file
+	const char* patchPath = PATCH_PATH;
 	const char* reportPaths[REPORT_KINDS]; // null for one not asked for
 	// REPORT_KINDS files once a report is asked for, none before: a run
 	// without reports sets aside no buffers for them. Never resized while

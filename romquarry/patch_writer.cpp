@@ -81,7 +81,7 @@ static void putBytes(RunOutputs& outputs, const void* bytes, size_t n)
 	abandonOutputs(outputs);
 	failureLine("%s", failure.message);
 	if (failure.error != 0)
-		contextLine("baserom.gba must be a file that can be read at any offset, not a pipe: %s",
+		contextLine("%s must be a file that can be read at any offset, not a pipe: %s", pastEnd.romName.c_str(),
 		            strerror(failure.error));
 	else
 		contextPastEnd(pastEnd, baserom);
@@ -113,10 +113,10 @@ static void writeRecords(const HunkList& list, BaseRomWindow& window, FILE* base
 
 void writeIpsPatch(const HunkList& list, FILE* baserom, const SpanPastEnd& pastEnd, RunOutputs& outputs)
 {
-	OutputStatus status = openOutput(outputs.patch, PATCH_PATH);
+	OutputStatus status = openOutput(outputs.patch, outputs.patchPath);
 	int error = errno;
 	if (status == OUTPUT_OPEN_FAILED)
-		failOutputs(outputs, MSG_OPEN_OUTPUT, PATCH_PATH);
+		failOutputs(outputs, MSG_OPEN_OUTPUT, outputs.patchPath);
 	outputs.patchOpen = true;
 	if (status == OUTPUT_WRITE_FAILED)
 		failPatchWrite(outputs, error);

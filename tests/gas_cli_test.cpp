@@ -173,7 +173,7 @@ TEST(GasCli, EachFailureEndsTheRunWithItsMessageAndNoPatch)
 		{"no base ROM of that name", {{"t.s", ""}}, {"--gas", "--rom", "nope.gba", "t.s"},
 		 "unable to open \"nope.gba\" for reading\n  No such file or directory\n"
 		 "  run romquarry in the project root, which holds nope.gba\n"},
-		{"no source of that name", {}, {"--gas", "nope.s"}, "unable to open file \"nope.s\" for reading\n"},
+		{"no source of that name", {}, {"--gas", "nope.s"}, "unable to open file \"nope.s\" for reading\n  No such file or directory\n"},
 		{"no linker script of that name", {}, {"--gas", "-T", "nope.ld"},
 		 "unable to open \"nope.ld\" for reading\n  No such file or directory\n"
 		 "  run romquarry in the project root, which holds baserom.gba and nope.ld\n"},
@@ -184,7 +184,7 @@ TEST(GasCli, EachFailureEndsTheRunWithItsMessageAndNoPatch)
 		{"past the end of the base ROM", {{"t.s", ".incbin \"baserom.gba\", 0xFFF0, 0x11\n"}}, {"--gas", "t.s"},
 		 "t.s:1: skip (65520) or count (17) invalid for file size (65536)\n"},
 		{"include not found", {{"t.s", ".include \"macros.inc\"\n"}}, {"--gas", "t.s"},
-		 "t.s:1: unable to open file \"macros.inc\" for reading\n"},
+		 "t.s:1: unable to open file \"macros.inc\" for reading\n  No such file or directory\n"},
 		{"conditional left open", {{"t.s", ".ifdef X\n"}}, {"--gas", "t.s"}, "t.s:1: .if is not closed by .endif\n"},
 		{"error in a macro", {{"t.s", ".macro blob a\n.incbin \"baserom.gba\", \\a, N\n.endm\nblob 1\n"}},
 		 {"--gas", "t.s"}, "t.s:2: symbol `N' is not defined\n  t.s:4: macro called from here\n"},

@@ -47,8 +47,8 @@ const std::vector<ErrorCase>& errorCases()
 		{"number too large", ".incbin \"baserom.gba\", 0x10000000000000000, 2\n",
 		 "t.s:1: the number 0x10000000000000000 does not fit in 64 bits\n"},
 		{"file name without quotes", ".incbin baserom.gba, 1, 2\n", "t.s:1: .incbin needs the name of a file, in double quotes\n"},
-		{"include not found", "\n\n.include \"nope.s\"\n", "t.s:3: unable to open file \"nope.s\" for reading\n"},
-		{"include not found beside the includer", ".include \"sub/a.s\"\n", "sub/a.s:1: unable to open file \"b.s\" for reading\n",
+		{"include not found", "\n\n.include \"nope.s\"\n", "t.s:3: unable to open file \"nope.s\" for reading\n  No such file or directory\n"},
+		{"include not found beside the includer", ".include \"sub/a.s\"\n", "sub/a.s:1: unable to open file \"b.s\" for reading\n  No such file or directory\n",
 		 {{"sub/a.s", ".include \"b.s\"\n"}, {"sub/b.s", ""}}},
 		{"error in an include", ".include \"inc.s\"\n", "inc.s:2: symbol `x' is not defined\n",
 		 {{"inc.s", "\n.incbin \"baserom.gba\", x, 1\n"}}},
@@ -139,13 +139,13 @@ TEST(GasErrors, MissingSourceAndBaseRom)
 	InScratchDir here;
 	writeFile("t.s", "");
 	EXPECT_EXIT(assembleCase(ErrorCase{"", "", ""}), testing::ExitedWithCode(1),
-	            literally("unable to open \"baserom.gba\" for reading\n"));
+	            literally("unable to open \"baserom.gba\" for reading\n  No such file or directory\n"));
 	writeFile("baserom.gba", "x");
 	std::vector<std::string> none;
 	GasSettings settings{&none, &none, "baserom.gba", false};
 	GasResult result;
 	EXPECT_EXIT(gasAssemble(settings, "nope.s", result), testing::ExitedWithCode(1),
-	            literally("unable to open file \"nope.s\" for reading\n"));
+	            literally("unable to open file \"nope.s\" for reading\n  No such file or directory\n"));
 }
 
 TEST(GasErrors, AWarningAloneGoesOn)

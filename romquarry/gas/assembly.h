@@ -150,7 +150,8 @@ struct Assembly {
 };
 
 // Input (input.cpp, lines.cpp).
-// Pushes the file at `path`, already found, as a frame; false when it can't be read.
+// Pushes the file at `path`, already found, as a frame; false, with errno
+// set, when it can't be read.
 bool pushFile(Assembly& a, const std::string& path);
 // The next statement of the innermost frame, its surrounding blanks taken
 // off, in `statement`, with a.at and a.place set to where it stands. False

@@ -1,6 +1,8 @@
 // .include and .incbin: the files that an assembly reads, and the spans of
 // the base ROM that it takes.
+#include <cerrno>
 #include <cinttypes>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "romquarry/gas/assembly.h"
@@ -77,6 +79,8 @@ void includeSource(Assembly& a, std::string_view rest)
 	struct stat st;
 	if (!readString(rest, file))
 		gasFail(a, ".include needs the name of a file, in double quotes");
-	if (!findInput(a, file, found, st) || !pushFile(a, found))
-		gasFail(a, "unable to open file \"%s\" for reading", file.c_str());
+	if (!findInput(a, file, found, st) || !pushFile(a, found)) {
+		// The reason as a context line of its own, the system's words.
+		gasFail(a, "unable to open file \"%s\" for reading\n  %s", file.c_str(), strerror(errno));
+	}
 }

@@ -1,5 +1,6 @@
 // One assembly read as the GNU assembler reads it, for the spans of the
 // base ROM that its .incbin statements take.
+#include <cerrno>
 #include <sys/stat.h>
 
 #include "romquarry/gas/assembly.h"
@@ -9,8 +10,11 @@ void gasAssemble(const GasSettings& settings, const char* path, GasResult& resul
 	Assembly a{settings, result};
 	if (result.romPath.empty() || result.romPath != settings.romPath) {
 		struct stat rom;
-		if (stat(settings.romPath, &rom) != 0)
-			fail("unable to open \"%s\" for reading\n", settings.romPath);
+		if (stat(settings.romPath, &rom) != 0) {
+			failureLine("unable to open \"%s\" for reading\n", settings.romPath);
+			contextReason(errno);
+			endFailure();
+		}
 		result.romPath = settings.romPath;
 		result.romDevice = uint64_t(rom.st_dev);
 		result.romInode = uint64_t(rom.st_ino);
@@ -18,8 +22,11 @@ void gasAssemble(const GasSettings& settings, const char* path, GasResult& resul
 	}
 	for (const std::string& definition : *settings.defsyms)
 		defineFromCommandLine(a, definition);
-	if (!pushFile(a, path))
-		fail("unable to open file \"%s\" for reading\n", path);
+	if (!pushFile(a, path)) {
+		failureLine("unable to open file \"%s\" for reading\n", path);
+		contextReason(errno);
+		endFailure();
+	}
 	a.source = a.frames.back().file;
 
 	std::string_view statement;

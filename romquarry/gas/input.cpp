@@ -67,10 +67,13 @@ bool pushFile(Assembly& a, const std::string& path)
 	Frame frame{};
 	frame.kind = FRAME_FILE;
 	bool read = readWhole(stream, frame.text);
+	int error = errno;
 	if (!standardInput)
 		fclose(stream);
-	if (!read)
+	if (!read) {
+		errno = error; // the reading's reason, for the message
 		return false;
+	}
 	frame.file = noteFile(a, path);
 	frame.shownName = uint32_t(a.names.size());
 	a.names.push_back(standardInput ? "{standard input}" : path);

@@ -137,9 +137,8 @@ struct Assembly {
 	std::unordered_map<std::string, Macro> macros = {}; // by lower-case name
 	uint64_t macroCalls = 0;                           // what \@ stands for
 	bool ended = false;                                // .end was met
-	// Whether each file name that an .incbin gave is the base ROM (whose
-	// identity and size are in result), and the last one asked about.
-	std::unordered_map<std::string, bool> romNames = {};
+	// The last file name that an .incbin gave, and whether it is the base
+	// ROM (result.romNames has the others).
 	std::string lastRomName = {};
 	bool lastRomAnswer = false;
 	// Where the statement being handled stands.

@@ -11,8 +11,8 @@ bool namesBaseRom(Assembly& a, const std::string& file)
 {
 	if (!a.lastRomName.empty() && file == a.lastRomName)
 		return a.lastRomAnswer;
-	auto known = a.romNames.find(file);
-	if (known != a.romNames.end()) {
+	auto known = a.result.romNames.find(file);
+	if (known != a.result.romNames.end()) {
 		a.lastRomName = file;
 		a.lastRomAnswer = known->second;
 		return known->second;
@@ -21,7 +21,7 @@ bool namesBaseRom(Assembly& a, const std::string& file)
 	struct stat st;
 	bool rom = findInput(a, file, found, st) && uint64_t(st.st_dev) == a.result.romDevice &&
 	           uint64_t(st.st_ino) == a.result.romInode;
-	a.romNames.emplace(file, rom);
+	a.result.romNames.emplace(file, rom);
 	a.lastRomName = file;
 	a.lastRomAnswer = rom;
 	return rom;

@@ -19,6 +19,11 @@ void gasAssemble(const GasSettings& settings, const char* path, GasResult& resul
 		result.romDevice = uint64_t(rom.st_dev);
 		result.romInode = uint64_t(rom.st_ino);
 		result.romSize = uint64_t(rom.st_size);
+		result.romNames.clear();
+	}
+	if (result.romNamesDirs != *settings.includeDirs) {
+		result.romNames.clear();
+		result.romNamesDirs = *settings.includeDirs;
 	}
 	for (const std::string& definition : *settings.defsyms)
 		defineFromCommandLine(a, definition);

@@ -35,11 +35,15 @@ struct GasResult {
 	std::vector<GasSpan> spans;
 	// Where each name of `files` stands in it, kept up by gasAssemble.
 	std::unordered_map<std::string, uint32_t> fileIndex;
-	// The base ROM as gasAssemble found it: its path, identity and size.
+	// The base ROM as gasAssemble found it: its path, identity and size; and
+	// whether each file name that an .incbin gave is it, as looked up below
+	// romNamesDirs.
 	std::string romPath;
 	uint64_t romDevice = 0;
 	uint64_t romInode = 0;
 	uint64_t romSize = 0;
+	std::unordered_map<std::string, bool> romNames;
+	std::vector<std::string> romNamesDirs;
 };
 
 // Reads one source as one assembly (symbols and macros do not carry over

@@ -115,6 +115,10 @@ const std::vector<GasCase>& cases()
 		 ".ifeqs \"x\", \"x\"\n.incbin \"baserom.gba\", 3, 1\n.endif\n.ifnes \"x\", \"x\"\n.incbin \"baserom.gba\", 4, 1\n.endif\n"
 		 ".ifb\n.incbin \"baserom.gba\", 5, 1\n.endif\n.ifnb x\n.incbin \"baserom.gba\", 6, 1\n.endif\n",
 		 {{1, 1}, {2, 1}, {3, 1}, {5, 1}, {6, 1}}},
+		{"ifc splits at the first comma, quotes or not",
+		 ".ifc \"a,b\",\"a,b\"\n.incbin \"baserom.gba\", 1, 1\n.endif\n"
+		 ".ifc \"x\\\" y\", \"x\\\" y\"\n.incbin \"baserom.gba\", 2, 1\n.endif\n",
+		 {{2, 1}}},
 		{"macro with a default", ".macro m a, b=4\n.incbin \"baserom.gba\", \\a, \\b\n.endm\nm 1\nm 2, 3\nm 5 6\n",
 		 {{1, 4}, {2, 3}, {5, 6}}},
 		{"macro arguments by name", ".macro m a, b\n.incbin \"baserom.gba\", \\a, \\b\n.endm\nm b=2, a=7\n", {{7, 2}}},

@@ -11,34 +11,16 @@ bool assembling(const Assembly& a)
 
 enum Outcome { OUTCOME_FALSE, OUTCOME_TRUE, OUTCOME_UNKNOWN };
 
-// The text of one side of .ifc: a string in quotes whole, or the text up to
-// `stop` (a comma for the first side).
-static std::string_view ifcSide(std::string_view& text, bool first)
-{
-	text = trimBlanks(text);
-	size_t end = 0;
-	if (!text.empty() && text[0] == '"') {
-		end = 1;
-		while (end < text.size() && text[end] != '"')
-			end++;
-		end = end < text.size() ? end + 1 : end;
-	} else {
-		end = first ? std::min(text.find(','), text.size()) : text.size();
-	}
-	std::string_view side = trimBlanks(text.substr(0, end));
-	text.remove_prefix(end);
-	text = trimBlanks(text);
-	return side;
-}
-
+// .ifc and .ifnc compare the text before the first comma with the text
+// after it, blanks around each taken off, as written: the assembler does
+// not look at quotes when it splits the two.
 static Outcome ifcEqual(Assembly& a, std::string_view rest)
 {
-	std::string_view left = ifcSide(rest, true);
-	if (rest.empty() || rest[0] != ',')
+	size_t comma = rest.find(',');
+	if (comma == std::string_view::npos)
 		gasFail(a, "bad format for .ifc or .ifnc");
-	rest.remove_prefix(1);
-	std::string_view right = ifcSide(rest, false);
-	return left == right ? OUTCOME_TRUE : OUTCOME_FALSE;
+	bool equal = trimBlanks(rest.substr(0, comma)) == trimBlanks(rest.substr(comma + 1));
+	return equal ? OUTCOME_TRUE : OUTCOME_FALSE;
 }
 
 static Outcome ifeqsEqual(Assembly& a, std::string_view rest)

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Benchmarks romquarry against cat of its inputs, and romsplice against the
+# Benchmarks romquarry against cat of its inputs (and its --gas reading
+# against cat and the plain reading), and romsplice against the
 # work it cannot avoid (reading the patch and copying the image over an
 # existing copy), at a tenth, once and ten times the reference work; each
 # pair runs side by side, alternating. Prints a table of medians.
@@ -34,6 +35,14 @@ for scale in 200:20000 2000:200000 20000:2000000; do
 	set -- $($measure "$dir" "$build/romquarry/romquarry" -- xargs -a "../files-$sources" cat)
 	limit=$((8192 + directives * 16 / 1024))
 	row "romquarry, $sources sources, $directives directives vs cat" "$1" "$3" "$2" "$limit"
+	if [ "$sources" = 2000 ]; then
+		# The assembler's reading of the same project, against cat and
+		# against the plain reading.
+		set -- $($measure "$dir" "$build/romquarry/romquarry" --gas -- xargs -a "../files-$sources" cat)
+		row "romquarry --gas, $sources sources vs cat" "$1" "$3" "$2" "$limit"
+		set -- $($measure "$dir" "$build/romquarry/romquarry" --gas -- "$build/romquarry/romquarry")
+		row "romquarry --gas, $sources sources vs plain" "$1" "$3" "$2" "$limit"
+	fi
 	rm -rf "$dir"
 done
 

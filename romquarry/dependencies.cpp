@@ -69,23 +69,30 @@ void escapeForMake(const std::string& path, MakeRole role, std::string& escaped)
 	endFailure();
 }
 
-void writeDependencies(const SourceList& sources, RunOutputs& outputs)
+void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs& outputs)
 {
 	const char* depsPath = outputs.deps.path;
+	const std::string patchPath = outputs.patch.path;
+	const char* unreadable = unreadableByMake(patchPath);
+	if (unreadable)
+		failUnreadableName(outputs, patchPath, unreadable);
 	for (const std::string& path : sources.paths) {
-		const char* unreadable = unreadableByMake(path);
+		unreadable = unreadableByMake(path);
 		if (unreadable)
 			failUnreadableName(outputs, path, unreadable);
 	}
 	FILE* out = openRunOutput(outputs, outputs.deps);
 
-	std::string rule = std::string(PATCH_PATH) + ":";
 	std::string phony, escaped;
+	escapeForMake(patchPath, MAKE_TARGET, escaped);
+	std::string rule = escaped + ":";
 	for (size_t i = 0; i < sources.paths.size(); i++) {
+		if (sources.paths[i] == STANDARD_INPUT)
+			continue;
 		escapeForMake(sources.paths[i], MAKE_PREREQUISITE, escaped);
-		rule += i < FIXED_INPUTS ? " " : " \\\n ";
+		rule += i < fixedInputs ? " " : " \\\n ";
 		rule += escaped;
-		if (i >= FIXED_INPUTS) {
+		if (i >= fixedInputs) {
 			escapeForMake(sources.paths[i], MAKE_TARGET, escaped);
 			phony += "\n" + escaped + ":\n";
 		}

@@ -9,8 +9,13 @@
 #include "romquarry/sources.h"
 
 // How many of the first files of the list are the fixed inputs
-// (ld_script.txt and baserom.gba), which get no empty rule of their own.
+// (the linker script and the base ROM), which get no empty rule of their
+// own; with --gas sources given, only the base ROM is.
 static const size_t FIXED_INPUTS = 2;
+static const size_t FIXED_INPUTS_WITHOUT_SCRIPT = 1;
+// How a source read from standard input stands in the list; it is no file
+// for make to depend on.
+static const char STANDARD_INPUT[] = "-";
 
 // Where a file name stands in a rule: make reads a few characters
 // differently in the two places.
@@ -31,9 +36,10 @@ const char* unreadableByMake(const std::string& path);
 // backslashes in front of an escaped character doubled.
 void escapeForMake(const std::string& path, MakeRole role, std::string& escaped);
 
-// Opens outputs.deps and writes "baserom.ips: " and every file of
-// `sources`, then an empty rule for each source, so that make does not stop
-// when one is deleted. Put in place by commitOutputs.
-void writeDependencies(const SourceList& sources, RunOutputs& outputs);
+// Opens outputs.deps and writes the patch's path, ":" and every file of
+// `sources`, then an empty rule for each source behind the first
+// `fixedInputs`, so that make does not stop when one is deleted. Put in
+// place by commitOutputs.
+void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs& outputs);
 
 #endif

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "romquarry/c_space.h"
+#include "romquarry/gas_sources.h"
 #include "romquarry/messages.h"
 
 // Tested in this order: the first pattern found wins, wherever it stands.
@@ -26,16 +27,16 @@ static char* findSection(char* line)
 	return nullptr;
 }
 
-void scanLinkerScript(FILE* script, ScanState& scan)
+void scanLinkerScript(FILE* script, ScanState& scan, const char* scriptPath)
 {
 	LineBuffer& buffer = scan.lines;
 	std::string sourcePath;
-	IncludeFrame scriptLine{SCRIPT_PATH, 0, nullptr};
+	IncludeFrame scriptLine{scriptPath, 0, nullptr};
 	for (;;) {
 		if (readLine(buffer, script) < 0) {
 			if (feof(script))
 				return;
-			failLineRead(SCRIPT_PATH, scriptLine.line, errno);
+			failLineRead(scriptPath, scriptLine.line, errno);
 		}
 		scriptLine.line++;
 		char* line = buffer.text;
@@ -55,6 +56,9 @@ void scanLinkerScript(FILE* script, ScanState& scan)
 		match[1] = 's';
 		match[2] = '\0';
 		sourcePath.assign(object, match + 2);
-		getIncbinsFromFile(scan, sourcePath.c_str(), &scriptLine);
+		if (scan.gas)
+			readGasSource(scan, sourcePath.c_str());
+		else
+			getIncbinsFromFile(scan, sourcePath.c_str(), &scriptLine);
 	}
 }

@@ -5,13 +5,15 @@
 #include "common/fail.h"
 #include "ips/ips.h"
 
-static const char DIRECTIVE_FORM[] = "expected .incbin \"baserom.gba\", OFFSET, SIZE";
 
-void failOpenFixedInput(const char* name, int error)
+void failOpenFixedInput(const char* name, int error, const char* romPath, const char* scriptPath)
 {
 	failureLine(MSG_OPEN_INPUT, name);
 	contextReason(error);
-	contextLine("run romquarry in the project root, which holds baserom.gba and ld_script.txt");
+	if (scriptPath)
+		contextLine("run romquarry in the project root, which holds %s and %s", romPath, scriptPath);
+	else
+		contextLine("run romquarry in the project root, which holds %s", romPath);
 	endFailure();
 }
 
@@ -19,6 +21,13 @@ void failOption(const char* message, const char* needs)
 {
 	failureLine("%s", message);
 	contextLine("%s", needs);
+	endFailure();
+}
+
+void failUnknownOption(const char* option)
+{
+	failureLine(MSG_UNKNOWN_OPTION, option);
+	contextLine("with --gas, romquarry takes its own options and those of the assembler that --help lists");
 	endFailure();
 }
 
@@ -61,13 +70,15 @@ void failNestedTooDeeply(const char* path, int32_t line, int open)
 	endFailure();
 }
 
-void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero)
+void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero, const char* romPath)
 {
 	failureLine(MSG_MALFORMED_INCBIN, path, int(line));
+	// The form of a directive, with the base ROM's name.
+	std::string form = "expected .incbin \"" + std::string(romPath) + "\", OFFSET, SIZE";
 	if (offset)
-		contextLine("no size after the offset 0x%llX: %s", (unsigned long long)*offset, DIRECTIVE_FORM);
+		contextLine("no size after the offset 0x%llX: %s", (unsigned long long)*offset, form.c_str());
 	else
-		contextLine("no offset: %s", DIRECTIVE_FORM);
+		contextLine("no offset: %s", form.c_str());
 	if (zero)
 		contextLine("a number written as 0 counts as none");
 	endFailure();

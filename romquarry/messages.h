@@ -26,12 +26,13 @@ static const char HELP_INTRO[] =
 	"at the indicated paths relative to the project root.\n"
 	"\n"
 	"Options:\n";
+// Formats with the base ROM's path (twice) and the patch's path.
 static const char NO_HUNKS[] =
-	"No baserom.gba hunks found!\n"
-	"If there are baserom.gba hunks in this project,\n"
+	"No %s hunks found!\n"
+	"If there are %s hunks in this project,\n"
 	"please ping Tobrin on the norvel discord,\n"
 	"channel #tessel-help.\n";
-static const char CREATED[] = "IPS file created at baserom.ips\n";
+static const char CREATED[] = "IPS file created at %s\n";
 
 // Failures, on standard error: the first line of each message. The
 // functions below add the context lines behind it.
@@ -45,6 +46,15 @@ static const char NEEDS_DEPS_FILE[] = "--MD needs the file to write the make rul
 static const char NEEDS_REPORT_FILE[] = "--report needs the file to write the report to: --report FILE, or - for standard output";
 static const char NEEDS_JSON_FILE[] = "--report-json needs the file to write the report to: --report-json FILE, or - for standard output";
 static const char NEEDS_MAP_FILE[] = "--map needs the file to draw the map to: --map FILE";
+static const char MSG_MISSING_ROM_FILE[] = "missing file after --rom\n";
+static const char MSG_MISSING_PATCH_FILE[] = "missing file after -o\n";
+static const char MSG_MISSING_SCRIPT_FILE[] = "missing file after -T\n";
+static const char MSG_MISSING_DEFSYM[] = "missing SYM=VALUE after --defsym\n";
+static const char NEEDS_ROM_FILE[] = "--rom needs the base ROM to take the bytes from: --rom FILE";
+static const char NEEDS_PATCH_FILE[] = "-o needs the file to write the patch to: -o FILE or -oFILE";
+static const char NEEDS_SCRIPT_FILE[] = "-T needs the linker script to read: -T FILE or -TFILE";
+static const char NEEDS_DEFSYM[] = "--defsym needs the symbol and its value: --defsym SYM=VALUE";
+static const char MSG_UNKNOWN_OPTION[] = "unknown option \"%s\"\n";
 static const char MSG_OPEN_INPUT[] = "unable to open \"%s\" for reading\n"; // baserom.gba, ld_script.txt
 static const char MSG_OPEN_SOURCE[] = "unable to open file \"%s\" for reading\n";
 static const char MSG_OPEN_OUTPUT[] = "unable to open file \"%s\" for writing\n";
@@ -71,9 +81,12 @@ static const char MSG_STDOUT[] = "unable to write standard output\n";
 
 // A fixed input of the project root (baserom.gba, ld_script.txt) that
 // cannot be opened, for the system's reason `error`.
-[[noreturn]] void failOpenFixedInput(const char* name, int error);
+// The hint names the base ROM and the linker script (null where none is read).
+[[noreturn]] void failOpenFixedInput(const char* name, int error, const char* romPath, const char* scriptPath);
 // A malformed command line: the message, and what the option needs.
 [[noreturn]] void failOption(const char* message, const char* needs);
+// With --gas, an option that none of the rows names.
+[[noreturn]] void failUnknownOption(const char* option);
 // A source that cannot be opened; `namedIn` is the linker script's line.
 [[noreturn]] void failOpenSource(const char* path, int error, const IncludeFrame* namedIn);
 // An .include of `path` that opened nowhere (see contextIncludeReason and
@@ -88,7 +101,9 @@ static const char MSG_STDOUT[] = "unable to write standard output\n";
 [[noreturn]] void failNestedTooDeeply(const char* path, int32_t line, int open);
 // A directive without its offset, or (with `offset`) without its size;
 // `zero` tells that a 0 was passed over as no number.
-[[noreturn]] void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero);
+// `romPath` names the base ROM in the directive's form.
+[[noreturn]] void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero,
+                                      const char* romPath);
 // A span that records of `format` cannot carry.
 [[noreturn]] void failOffsetLimit(const char* path, int32_t line, uint64_t offset, const IpsFormat& format);
 [[noreturn]] void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size,

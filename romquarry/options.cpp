@@ -14,7 +14,12 @@ enum OptionValue {
 	NO_VALUE,
 	NEXT_ARGUMENT,           // "-X VALUE"
 	NEXT_ARGUMENT_OR_JOINED, // "-X VALUE" or "-XVALUE"
+	JOINED,                  // "-X" followed by anything, in the same argument
+	LISTING,                 // "-a" followed by letters of LISTING_LETTERS, then "=FILE" or nothing
 };
+
+// The assembler's listing options: -a[cdghlmns]*[=FILE].
+static const char LISTING_LETTERS[] = "cdghlmns";
 
 // One option: adding an option is adding a row.
 struct OptionRow {
@@ -72,6 +77,39 @@ static void writeIps32(Options& options, const char*)
 	options.ips32 = true;
 }
 
+static void readAsAssembler(Options& options, const char*)
+{
+	options.gas = true;
+}
+
+static void setRomPath(Options& options, const char* path)
+{
+	options.romPath = path;
+}
+
+static void setPatchPath(Options& options, const char* path)
+{
+	options.patchPath = path;
+}
+
+static void setScriptPath(Options& options, const char* path)
+{
+	options.scriptPath = path;
+}
+
+static void addDefsym(Options& options, const char* definition)
+{
+	options.defsyms.push_back(definition);
+}
+
+static void setFatalWarnings(Options& options, const char*)
+{
+	options.fatalWarnings = true;
+}
+
+// An assembler option that cannot change which bytes an .incbin takes.
+static void ignore(Options&, const char*) {}
+
 static const OptionRow OPTIONS[] = {
 	{"-h", FIRST_ONLY, NO_VALUE, nullptr, nullptr, askForHelp, "    -h - show this message and exit\n"},
 	{"--help", FIRST_ONLY, NO_VALUE, nullptr, nullptr, askForHelp, "    --help - show this message and exit\n"},
@@ -89,7 +127,42 @@ static const OptionRow OPTIONS[] = {
 	 "    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n"},
 	{"--ips32", ANYWHERE, NO_VALUE, nullptr, nullptr, writeIps32,
 	 "    --ips32 - write baserom.ips as an IPS32 patch, for a base ROM used beyond 16 MiB\n"},
+	{"--rom", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_ROM_FILE, NEEDS_ROM_FILE, setRomPath,
+	 "    --rom FILE - the base ROM is FILE instead of baserom.gba\n"},
+	{"-o", ANYWHERE, NEXT_ARGUMENT_OR_JOINED, MSG_MISSING_PATCH_FILE, NEEDS_PATCH_FILE, setPatchPath,
+	 "    -o FILE - write the patch to FILE instead of baserom.ips\n"},
+	{"-T", ANYWHERE, NEXT_ARGUMENT_OR_JOINED, MSG_MISSING_SCRIPT_FILE, NEEDS_SCRIPT_FILE, setScriptPath,
+	 "    -T FILE - read the linker script FILE instead of ld_script.txt\n"},
+	{"--gas", ANYWHERE, NO_VALUE, nullptr, nullptr, readAsAssembler,
+	 "    --gas [SOURCE]... - read SOURCEs (without any, those the linker script places; - is standard input)"
+	 " as the GNU assembler does\n"},
+	{"--defsym", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_DEFSYM, NEEDS_DEFSYM, addDefsym,
+	 "    --defsym SYM=VALUE - with --gas, define SYM as the assembler does (repeatable)\n"},
+	{"--fatal-warnings", ANYWHERE, NO_VALUE, nullptr, nullptr, setFatalWarnings,
+	 "    --fatal-warnings - with --gas, end the run at the assembler's warnings about a base-ROM statement\n"},
+	{"-m", ANYWHERE, JOINED, nullptr, nullptr, ignore,
+	 "    -m..., -EL, -EB, -g, --gdwarf-N, --gstabs, --gstabs+, -W, -w, --no-warn, --warn, -K, -a[cdghlmns][=FILE]"
+	 " - with --gas, taken and ignored\n"},
+	{"-EL", ANYWHERE, NO_VALUE, nullptr, nullptr, ignore, nullptr},
+	{"-EB", ANYWHERE, NO_VALUE, nullptr, nullptr, ignore, nullptr},
+	{"-g", ANYWHERE, NO_VALUE, nullptr, nullptr, ignore, nullptr},
+	{"--gdwarf-", ANYWHERE, JOINED, nullptr, nullptr, ignore, nullptr},
+	{"--gstabs", ANYWHERE, NO_VALUE, nullptr, nullptr, ignore, nullptr},
+	{"--gstabs+", ANYWHERE, NO_VALUE, nullptr, nullptr, ignore, nullptr},
+	{"-W", ANYWHERE, NO_VALUE, nullptr, nullptr, ignore, nullptr},
+	{"-w", ANYWHERE, NO_VALUE, nullptr, nullptr, ignore, nullptr},
+	{"--no-warn", ANYWHERE, NO_VALUE, nullptr, nullptr, ignore, nullptr},
+	{"--warn", ANYWHERE, NO_VALUE, nullptr, nullptr, ignore, nullptr},
+	{"-K", ANYWHERE, NO_VALUE, nullptr, nullptr, ignore, nullptr},
+	{"-a", ANYWHERE, LISTING, nullptr, nullptr, ignore, nullptr},
 };
+
+// Whether `rest`, what follows "-a", is listing letters and "=FILE" or nothing.
+static bool isListing(const char* rest)
+{
+	rest += strspn(rest, LISTING_LETTERS);
+	return *rest == '\0' || *rest == '=';
+}
 
 // The row that `arg` names, and in `joined` the value written into it, or
 // null. A whole name wins over a name that only starts the argument.
@@ -102,7 +175,9 @@ static const OptionRow* findOption(const char* arg, const char*& joined)
 	}
 	for (const OptionRow& row : OPTIONS) {
 		size_t length = strlen(row.name);
-		if (row.value == NEXT_ARGUMENT_OR_JOINED && strncmp(arg, row.name, length) == 0) {
+		bool prefixed = row.value == NEXT_ARGUMENT_OR_JOINED || row.value == JOINED ||
+		                (row.value == LISTING && isListing(arg + length));
+		if (prefixed && strncmp(arg, row.name, length) == 0) {
 			joined = arg + length;
 			return &row;
 		}
@@ -112,13 +187,24 @@ static const OptionRow* findOption(const char* arg, const char*& joined)
 
 Options parseOptions(int argc, char** argv)
 {
-	Options options{ACTION_RUN, {}, nullptr, nullptr, {}, nullptr, false};
+	Options options;
+	const char* unknown = nullptr;
 	for (int i = 1; i < argc; i++) {
 		const char* value;
 		const OptionRow* row = findOption(argv[i], value);
-		if (!row || (row->place == FIRST_ONLY && i > 1))
+		if (!row) {
+			// "-" alone is standard input, a source like any other.
+			if (argv[i][0] == '-' && argv[i][1] != '\0') {
+				if (!unknown)
+					unknown = argv[i];
+			} else {
+				options.sources.push_back(argv[i]);
+			}
 			continue;
-		if (row->value != NO_VALUE && !value) {
+		}
+		if (row->place == FIRST_ONLY && i > 1)
+			continue;
+		if ((row->value == NEXT_ARGUMENT || row->value == NEXT_ARGUMENT_OR_JOINED) && !value) {
 			if (i + 1 == argc) {
 				options.error = row->missingValue;
 				options.errorContext = row->needs;
@@ -130,6 +216,11 @@ Options parseOptions(int argc, char** argv)
 		if (row->place == FIRST_ONLY)
 			return options;
 	}
+	// Without --gas other arguments are ignored, as they always were.
+	if (options.gas)
+		options.unknownOption = unknown;
+	else
+		options.sources.clear();
 	return options;
 }
 

@@ -1,5 +1,7 @@
 // The command line of romquarry: a table of the options it knows, read in
-// order. An argument that names none of them is ignored.
+// order. Without --gas, an argument that names none of them is ignored;
+// with it, other arguments are the sources to read, and an unknown option
+// is an error.
 #ifndef ROMQUARRY_OPTIONS_H
 #define ROMQUARRY_OPTIONS_H
 
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "romquarry/linker_script.h"
 #include "romquarry/outputs.h"
 
 enum Action {
@@ -15,16 +18,29 @@ enum Action {
 	ACTION_VERSION, // "--version" as the first argument
 };
 
+// The base ROM, unless told otherwise (the patch's name is PATCH_PATH,
+// the linker script's SCRIPT_PATH).
+static const char DEFAULT_ROM_PATH[] = "baserom.gba";
+
 struct Options {
-	Action action;
+	Action action = ACTION_RUN;
 	std::vector<std::string> includeDirs; // -I DIR or -IDIR, in order
-	const char* depsPath;                 // --MD FILE, or null
-	const char* error;                    // a message for a malformed command line, or null
+	const char* depsPath = nullptr;       // --MD FILE, or null
+	const char* error = nullptr;          // a message for a malformed command line, or null
 	// --report, --report-json and --map FILE, or null; "-" becomes
 	// STANDARD_OUTPUT_PATH.
-	const char* reportPaths[REPORT_KINDS];
-	const char* errorContext;             // and the context line behind it
-	bool ips32; // --ips32: write an IPS32 patch
+	const char* reportPaths[REPORT_KINDS] = {};
+	const char* errorContext = nullptr; // and the context line behind it
+	bool ips32 = false;                 // --ips32: write an IPS32 patch
+	const char* romPath = DEFAULT_ROM_PATH;       // --rom FILE
+	const char* scriptPath = SCRIPT_PATH;         // -T FILE
+	const char* patchPath = PATCH_PATH;           // -o FILE
+	// --gas and the assembler's options that it reads.
+	bool gas = false;
+	std::vector<std::string> defsyms;    // --defsym SYM=VALUE, in order
+	bool fatalWarnings = false;          // --fatal-warnings
+	std::vector<const char*> sources;    // with --gas: the other arguments, in order
+	const char* unknownOption = nullptr; // with --gas: the first option none of the rows names
 };
 
 // What "-" stands for as the file of a report.

@@ -9,10 +9,12 @@
 // The most outputs a run has: the patch, the dependency file, the reports.
 static const size_t MOST_OUTPUTS = 2 + REPORT_KINDS;
 
-const char* planOutputs(RunOutputs& outputs, const char* depsPath, const char* const* reportPaths)
+const char* planOutputs(RunOutputs& outputs, const char* patchPath, const char* depsPath,
+                        const char* const* reportPaths)
 {
 	const char* unopenable = nullptr;
-	planOutput(outputs.patch, PATCH_PATH);
+	if (!planOutput(outputs.patch, patchPath))
+		unopenable = patchPath;
 	// Without a dependency file, a plan that names nothing: it is never
 	// opened, and giving it up does nothing.
 	outputs.withDeps = depsPath != nullptr;
@@ -134,7 +136,7 @@ void failPatchWrite(RunOutputs& outputs, int error)
 {
 	abandonOutputs(outputs);
 	failureLine("%s", MSG_WRITE);
-	contextLine("writing %s: %s", PATCH_PATH, strerror(error));
+	contextLine("writing %s: %s", outputs.patch.path, strerror(error));
 	endFailure();
 }
 

@@ -34,11 +34,12 @@ struct RunOutputs {
 	std::vector<OutputFile> reports;
 };
 
-// Plans baserom.ips, the dependency file at `depsPath` and each report at
-// its path in `reportPaths` (null for one not asked for), before any file is
-// opened. Returns the path of one that names a descriptor not open for
-// writing, or null.
-const char* planOutputs(RunOutputs& outputs, const char* depsPath, const char* const* reportPaths);
+// Plans the patch at `patchPath`, the dependency file at `depsPath` and each
+// report at its path in `reportPaths` (null for one not asked for), before
+// any file is opened. Returns the path of one that names a descriptor not
+// open for writing, or null.
+const char* planOutputs(RunOutputs& outputs, const char* patchPath, const char* depsPath,
+                        const char* const* reportPaths);
 
 // Whether an output goes to standard output, which messages then keep off.
 bool outputOnStandardOutput(const RunOutputs& outputs);

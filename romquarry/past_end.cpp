@@ -28,14 +28,14 @@ void contextPastEnd(const SpanPastEnd& past, FILE* baserom)
 	if (past.count == 0) {
 		struct stat st;
 		if (fstat(fileno(baserom), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) < past.romSize)
-			contextLine("baserom.gba has 0x%llX bytes now, 0x%llX when romquarry began: it shrank while it was read",
-			            (unsigned long long)st.st_size, (unsigned long long)past.romSize);
+			contextLine("%s has 0x%llX bytes now, 0x%llX when romquarry began: it shrank while it was read",
+			            past.romName.c_str(), (unsigned long long)st.st_size, (unsigned long long)past.romSize);
 		return;
 	}
 	contextLine("%s:%d: the span of 0x%llX bytes at 0x%llX ends at 0x%llX", past.file.c_str(), int(past.line),
 	            (unsigned long long)past.size, (unsigned long long)past.offset,
 	            (unsigned long long)(past.offset + past.size));
-	contextLine("baserom.gba has 0x%llX bytes: is it the ROM that the project is built from?",
+	contextLine("%s has 0x%llX bytes: is it the ROM that the project is built from?", past.romName.c_str(),
 	            (unsigned long long)past.romSize);
 	if (past.count > 1)
 		contextLine("%llu directives in all reach past its end", (unsigned long long)past.count);

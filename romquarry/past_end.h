@@ -1,4 +1,4 @@
-// Which directive a failed read of baserom.gba comes from. The scan notes,
+// Which directive a failed read of the base ROM comes from. The scan notes,
 // of the directives whose span reaches past the end of the base ROM, the one
 // that starts lowest: its hunk is the first that the patch writer cannot
 // read, since it writes the hunks in ascending order.
@@ -12,6 +12,7 @@
 #include "romquarry/sources.h"
 
 struct SpanPastEnd {
+	std::string romName = "baserom.gba"; // as messages call it
 	bool romSizeKnown = false; // only for a regular file: a device or pipe has no size to go by
 	uint64_t romSize = 0;
 	uint64_t count = 0; // directives that reach past the end

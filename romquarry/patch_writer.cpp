@@ -81,7 +81,7 @@ static void putBytes(RunOutputs& outputs, const void* bytes, size_t n)
 	abandonOutputs(outputs);
 	failureLine("%s", failure.message);
 	if (failure.error != 0)
-		contextLine("baserom.gba must be a file that can be read at any offset, not a pipe: %s",
+		contextLine("%s must be a file that can be read at any offset, not a pipe: %s", pastEnd.romName.c_str(),
 		            strerror(failure.error));
 	else
 		contextPastEnd(pastEnd, baserom);

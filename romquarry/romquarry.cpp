@@ -1,5 +1,6 @@
 // romquarry: copies the spans of baserom.gba that a disassembly project's
-// data sources .incbin into an IPS patch, baserom.ips.
+// data sources .incbin into an IPS patch, baserom.ips (other names on the
+// command line; with --gas, the sources are read as the assembler reads them).
 #include <cerrno>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "common/say.h"
 #include "common/signals.h"
 #include "romquarry/dependencies.h"
+#include "romquarry/gas_sources.h"
 #include "romquarry/linker_script.h"
 #include "romquarry/merge.h"
 #include "romquarry/messages.h"
@@ -18,15 +20,40 @@
 #include "romquarry/report_outputs.h"
 #include "romquarry/scan_state.h"
 
-// The base ROM, in the working directory, beside SCRIPT_PATH.
-static const char BASEROM_PATH[] = "baserom.gba";
-
-static FILE* openFixedInput(const char* name, const char* mode)
+// Opens the base ROM or the linker script; the hint of the failure names
+// both, or the ROM alone where no script is read.
+static FILE* openFixedInput(const char* name, const char* mode, const Options& options, bool readsScript)
 {
 	FILE* stream = openInput(name, mode);
 	if (!stream)
-		failOpenFixedInput(name, errno);
+		failOpenFixedInput(name, errno, options.romPath, readsScript ? options.scriptPath : nullptr);
 	return stream;
+}
+
+// With --gas, SOURCEs are read instead of those the linker script places.
+static bool readsScript(const Options& options)
+{
+	return !options.gas || options.sources.empty();
+}
+
+// Reads the sources: those given with --gas, or those the linker script
+// places. Returns how many of the first opened files are fixed inputs.
+static size_t readSources(const Options& options, ScanState& scan)
+{
+	if (!readsScript(options)) {
+		noteSource(scan.opened, options.romPath);
+		for (const char* source : options.sources)
+			readGasSource(scan, source);
+		return FIXED_INPUTS_WITHOUT_SCRIPT;
+	}
+	FILE* script = openFixedInput(options.scriptPath, "r", options, true);
+	// The first FIXED_INPUTS files of the list, in this order.
+	noteSource(scan.opened, options.scriptPath);
+	noteSource(scan.opened, options.romPath);
+	scanLinkerScript(script, scan, options.scriptPath);
+	releaseLines(scan);
+	fclose(script);
+	return FIXED_INPUTS;
 }
 
 int main(int argc, char** argv)
@@ -34,12 +61,14 @@ int main(int argc, char** argv)
 	ignoreBrokenPipes();
 	Options options = parseOptions(argc, argv);
 	RunOutputs outputs;
-	const char* unopenable = planOutputs(outputs, options.depsPath, options.reportPaths);
+	const char* unopenable = planOutputs(outputs, options.patchPath, options.depsPath, options.reportPaths);
 	// A file written to standard output keeps it to itself.
 	FILE* messages = outputOnStandardOutput(outputs) ? stderr : stdout;
 	say(SPLASH, messages);
 	if (options.error)
 		failOption(options.error, options.errorContext);
+	if (options.unknownOption)
+		failUnknownOption(options.unknownOption);
 	if (options.action == ACTION_HELP) {
 		printHelp(messages);
 		fputc('\n', messages);
@@ -50,23 +79,20 @@ int main(int argc, char** argv)
 	if (unopenable)
 		failOpening(outputs, unopenable);
 
-	FILE* baserom = openFixedInput(BASEROM_PATH, "rb");
-	FILE* script = openFixedInput(SCRIPT_PATH, "r");
+	FILE* baserom = openFixedInput(options.romPath, "rb", options, readsScript(options));
 	ScanState scan;
 	if (!reserveHunks(scan))
 		failHunksAllocation();
 	measureBaseRom(scan.pastEnd, baserom);
+	nameBaseRom(scan, options.romPath);
 	scan.includeDirs = options.includeDirs;
 	// Only a report needs each directive, with where it stands.
 	scan.keepSpans = reportsAsked(options);
 	scan.hunks.format = options.ips32 ? &IPS32_FORMAT : &IPS_FORMAT;
-	// The first FIXED_INPUTS files of the list, in this order.
-	noteSource(scan.opened, SCRIPT_PATH);
-	noteSource(scan.opened, BASEROM_PATH);
-
-	scanLinkerScript(script, scan);
-	releaseLines(scan);
-	fclose(script);
+	GasRun gas{GasSettings{&scan.includeDirs, &options.defsyms, options.romPath, options.fatalWarnings}, {}, {}};
+	if (options.gas)
+		scan.gas = &gas;
+	size_t fixedInputs = readSources(options, scan);
 
 	HunkList& list = scan.hunks;
 	checkOutputs(outputs, scan.opened.paths, list.count > 0);
@@ -75,13 +101,17 @@ int main(int argc, char** argv)
 		writeIpsPatch(list, baserom, scan.pastEnd, outputs);
 	}
 	if (outputs.withDeps)
-		writeDependencies(scan.opened, outputs);
+		writeDependencies(scan.opened, fixedInputs, outputs);
 	if (scan.keepSpans)
-		writeReports(ReportInput{BASEROM_PATH, baseRomSize(baserom, outputs), &scan.opened.paths, &scan.spans,
+		writeReports(ReportInput{options.romPath, baseRomSize(baserom, outputs), &scan.opened.paths, &scan.spans,
 		                         list.count},
 		             outputs);
 	commitOutputs(outputs);
-	say(list.count > 0 ? CREATED : NO_HUNKS, messages);
+	if (list.count > 0)
+		fprintf(messages, CREATED, options.patchPath);
+	else
+		fprintf(messages, NO_HUNKS, options.romPath, options.romPath);
+	fputc('\n', messages);
 
 	fclose(baserom);
 	releaseScan(scan);

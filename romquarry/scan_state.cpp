@@ -7,6 +7,13 @@ bool reserveHunks(ScanState& scan)
 	return scan.hunks.capacity > 0 || growHunks(scan.hunks);
 }
 
+void nameBaseRom(ScanState& scan, const char* path)
+{
+	scan.romPath = path;
+	scan.romArgument = "\"" + scan.romPath + "\",";
+	scan.pastEnd.romName = path;
+}
+
 void releaseLines(ScanState& scan)
 {
 	free(scan.lines.text);

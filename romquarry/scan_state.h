@@ -14,6 +14,8 @@
 #include "romquarry/past_end.h"
 #include "romquarry/sources.h"
 
+struct GasRun;
+
 // One base-ROM directive as it was read: the span it names and where it
 // stands, as the report takes it. `file` and `source` index the state's
 // list of opened files: the file that holds the directive, and the
@@ -36,7 +38,16 @@ struct ScanState {
 	// Which directive reaches past the end of the base ROM, once its size
 	// is taken (measureBaseRom).
 	SpanPastEnd pastEnd;
+	// The base ROM's name, and what the plain reading looks for behind
+	// ".incbin": that name in quotes and a comma (both set by nameBaseRom).
+	std::string romPath = "baserom.gba";
+	std::string romArgument = "\"baserom.gba\",";
+	// With --gas, how its reading is set up; null for the plain reading.
+	GasRun* gas = nullptr;
 };
+
+// The base ROM is `path`, in the plain reading's directives and in messages.
+void nameBaseRom(ScanState& scan, const char* path);
 
 // Gives the hunk list its first storage, so that a run without memory ends
 // before anything is read. False when there is none.

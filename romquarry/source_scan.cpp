@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/include_path.h"
 #include "common/open_input.h"
 #include "romquarry/messages.h"
 #include "romquarry/number.h"
@@ -12,7 +13,6 @@
 
 static constexpr char INCLUDE_KEYWORD[] = ".include";
 static constexpr char INCBIN_KEYWORD[] = ".incbin";
-static const char BASEROM_ARGUMENT[] = "\"baserom.gba\",";
 
 // Where the line being read stands: the file as opened (and what included
 // it) with the line's number, and the file's place in the list of opened
@@ -53,52 +53,40 @@ static void scanIncbin(ScanState& scan, const char* keyword, const LinePlace& at
 	const char* after = keyword + sizeof INCBIN_KEYWORD - 1;
 	if (*after == '\0')
 		return;
-	const char* argument = strstr(after + 1, BASEROM_ARGUMENT);
+	const char* argument = strstr(after + 1, scan.romArgument.c_str());
 	if (!argument)
 		return;
-	const char* p = argument + sizeof BASEROM_ARGUMENT - 1;
+	const char* p = argument + scan.romArgument.size();
 	const char* path = at.frame.path;
 	int32_t line = at.frame.line;
 	uint64_t offset, size;
 	bool zero = false;
 	if (!scanNumber(p, offset, zero))
-		failMalformedIncbin(path, line, nullptr, zero);
+		failMalformedIncbin(path, line, nullptr, zero, scan.romPath.c_str());
 	if (!scanNumber(p, size, zero))
-		failMalformedIncbin(path, line, &offset, zero);
+		failMalformedIncbin(path, line, &offset, zero, scan.romPath.c_str());
 
-	SpanFault fault = addSpan(scan, offset, size, at.file, line);
-	if (fault == SPAN_OFFSET_TOO_LARGE)
-		failOffsetLimit(path, line, offset, *scan.hunks.format);
-	if (fault == SPAN_END_TOO_LARGE)
-		failSizeLimit(path, line, offset, size, *scan.hunks.format);
+	addSpanOrFail(scan, offset, size, at.file, line, path);
 }
 
-// Opens an included file as the assembler finds it: as written, relative to
-// the working directory, then below each include directory in turn. An
-// absolute path is only tried as written. `opened` is the path that worked;
-// where none did, `error` is the reason, met at `opened`: the first failure
-// other than that the file does not exist, else the first.
+// Opens an included file where the assembler finds it. `opened` is the
+// path that worked; where none did, `error` is the reason, met at
+// `opened`: the first failure other than that the file does not exist,
+// else the first.
 static FILE* openInclude(const std::vector<std::string>& dirs, const std::string& path, std::string& opened,
                          int& error)
 {
-	opened = path;
-	FILE* file = openInput(path.c_str(), "r");
-	error = errno;
-	if (file || path.empty() || path[0] == '/')
-		return file;
-	bool missing = error == ENOENT || error == ENOTDIR;
-	std::string failed = path;
-	for (const std::string& dir : dirs) {
-		if (dir.empty())
-			continue;
-		opened = dir.back() == '/' ? dir + path : dir + "/" + path;
-		file = openInput(opened.c_str(), "r");
+	bool missing = true;
+	std::string failed;
+	error = 0;
+	for (size_t which = 0; includeCandidate(dirs, path, which, opened); which++) {
+		FILE* file = openInput(opened.c_str(), "r");
 		if (file)
 			return file;
-		if (missing && errno != ENOENT && errno != ENOTDIR) {
-			missing = false;
+		if (which == 0 || (missing && errno != ENOENT && errno != ENOTDIR)) {
 			error = errno;
 			failed = opened;
+			missing = which == 0 && (errno == ENOENT || errno == ENOTDIR);
 		}
 	}
 	opened = failed;

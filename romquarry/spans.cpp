@@ -31,3 +31,12 @@ SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file
 	appendPieces(scan.hunks, placed.start, placed.size);
 	return SPAN_ADDED;
 }
+
+void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, const char* path)
+{
+	SpanFault fault = addSpan(scan, offset, size, file, line);
+	if (fault == SPAN_OFFSET_TOO_LARGE)
+		failOffsetLimit(path, line, offset, *scan.hunks.format);
+	if (fault == SPAN_END_TOO_LARGE)
+		failSizeLimit(path, line, offset, size, *scan.hunks.format);
+}

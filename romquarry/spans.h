@@ -22,4 +22,7 @@ enum SpanFault {
 // cannot grow.
 SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line);
 
+// addSpan, ending the run with "PATH:LINE: ..." where the span does not fit.
+void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, const char* path);
+
 #endif

@@ -33,7 +33,16 @@ const std::string HELP =
 	"    --report FILE - also write how much the build still takes from baserom.gba to FILE (- for stdout)\n"
 	"    --report-json FILE - also write that report to FILE as JSON (- for stdout)\n"
 	"    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n"
-	"    --ips32 - write baserom.ips as an IPS32 patch, for a base ROM used beyond 16 MiB\n\n";
+	"    --ips32 - write baserom.ips as an IPS32 patch, for a base ROM used beyond 16 MiB\n"
+	"    --rom FILE - the base ROM is FILE instead of baserom.gba\n"
+	"    -o FILE - write the patch to FILE instead of baserom.ips\n"
+	"    -T FILE - read the linker script FILE instead of ld_script.txt\n"
+	"    --gas [SOURCE]... - read SOURCEs (without any, those the linker script places; - is standard input) as the "
+	"GNU assembler does\n"
+	"    --defsym SYM=VALUE - with --gas, define SYM as the assembler does (repeatable)\n"
+	"    --fatal-warnings - with --gas, end the run at the assembler's warnings about a base-ROM statement\n"
+	"    -m..., -EL, -EB, -g, --gdwarf-N, --gstabs, --gstabs+, -W, -w, --no-warn, --warn, -K, -a[cdghlmns][=FILE] - "
+	"with --gas, taken and ignored\n\n";
 const std::string NO_HUNKS =
 	"No baserom.gba hunks found!\n"
 	"If there are baserom.gba hunks in this project,\n"

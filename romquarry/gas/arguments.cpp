@@ -1,0 +1,63 @@
+// Macro arguments, split as the assembler splits them.
+#include "romquarry/gas/assembly.h"
+
+static bool isWordEdge(char c)
+{
+	return isSymbolChar(c) || c == '"';
+}
+
+std::vector<std::string> splitArguments(std::string_view text, std::vector<std::string>* rests)
+{
+	std::vector<std::string> arguments;
+	size_t i = 0;
+	text = trimBlanks(text);
+	while (i < text.size()) {
+		std::string argument;
+		if (rests)
+			rests->emplace_back(text.substr(i));
+		bool ended = false;
+		while (i < text.size() && !ended) {
+			char c = text[i];
+			if (c == ',') {
+				i++;
+				break;
+			}
+			if (c == '"') {
+				size_t close = i + 1;
+				while (close < text.size() && text[close] != '"')
+					close += text[close] == '\\' ? 2 : 1;
+				argument.append(text.substr(i + 1, std::min(close, text.size()) - i - 1));
+				i = std::min(close + 1, text.size());
+				continue;
+			}
+			if (c == ' ' || c == '\t') {
+				size_t next = i;
+				while (next < text.size() && (text[next] == ' ' || text[next] == '\t'))
+					next++;
+				bool split = next < text.size() && i > 0 && isWordEdge(text[i - 1]) && isWordEdge(text[next]);
+				i = next;
+				if (i < text.size() && text[i] == ',')
+					continue;
+				ended = split;
+				continue;
+			}
+			argument += c;
+			i++;
+		}
+		arguments.push_back(std::move(argument));
+	}
+	return arguments;
+}
+
+std::string restAsWritten(std::string_view text)
+{
+	std::string out;
+	for (size_t i = 0; i < text.size(); i++) {
+		out += text[i];
+		if (text[i] == ',')
+			while (i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\t'))
+				i++;
+	}
+	return std::string(trimBlanks(out));
+}
+

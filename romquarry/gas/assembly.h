@@ -1,0 +1,290 @@
+// The state of one assembly as the --gas reading keeps it, shared by the
+// parts of the reader: input, statements, expressions, symbols, conditions,
+// macros and directives.
+#ifndef ROMQUARRY_GAS_ASSEMBLY_H
+#define ROMQUARRY_GAS_ASSEMBLY_H
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/fail.h"
+#include "romquarry/gas/chars.h"
+#include "romquarry/gas/gas.h"
+
+// Where a statement stands, as messages name it: an index into
+// Assembly::names and a line in that file.
+struct Location {
+	uint32_t name;
+	int32_t line;
+};
+
+// Where a statement stands in a file that was opened: what a span records.
+struct Place {
+	uint32_t file; // index into GasResult::files
+	int32_t line;
+};
+
+// The statements of a macro or repeat body, each on a line of its own in
+// `text`, with where each was written.
+struct Body {
+	std::string text;
+	std::vector<Location> shown;
+	std::vector<Place> places;
+};
+
+struct Macro {
+	std::string name; // as defined
+	std::vector<std::string> params;
+	std::vector<std::string> defaults;
+	std::vector<bool> required;
+	bool vararg; // the last parameter takes the rest of the arguments
+	// Whether the body holds an .incbin or .include: calling it where a
+	// condition cannot be decided would leave its bytes undecided too.
+	bool takesFiles;
+	std::shared_ptr<const Body> body;
+};
+
+enum FrameKind {
+	FRAME_FILE,
+	FRAME_MACRO,  // a macro's body with its arguments put in
+	FRAME_REPEAT, // a .rept, .irp or .irpc body, one pass after another
+};
+
+// One source of statements: a file, or a body being expanded.
+struct Frame {
+	FrameKind kind;
+	std::string text; // the file's bytes, or this pass of the body
+	size_t pos;       // where the next line starts
+	// Files: the line just read, the current line's statements (comments
+	// taken out) and where the next one starts, and whether a /* comment
+	// is open at the end of the line.
+	uint32_t file;
+	int32_t line;
+	std::string statements;
+	size_t next;
+	bool inComment;
+	// What messages call the file and the line number they add to the
+	// physical one (both changed by "# LINE "FILE"" markers).
+	uint32_t shownName;
+	int32_t shownDelta;
+	// Bodies: where each statement was written, and which one comes next.
+	std::shared_ptr<const Body> body;
+	size_t index;
+	// Where the macro was called or the repeat written.
+	Location from;
+	// Repeats: the passes still to come after this one, and for .irp and
+	// .irpc the parameter and the values that the passes put in.
+	uint64_t passesLeft;
+	std::string param;
+	std::vector<std::string> values;
+	size_t conditionsAtStart; // depth of the condition stack when the frame began
+};
+
+enum ConditionState {
+	CONDITION_TAKEN,   // this branch is assembled
+	CONDITION_WAITING, // not yet: a later .elseif or .else may be
+	CONDITION_DONE,    // a branch was assembled: the rest are not
+	CONDITION_OUTER,   // inside a branch that is not assembled
+	CONDITION_UNKNOWN, // decided by what needs the assembler's addresses
+};
+
+struct Condition {
+	ConditionState state;
+	Location where;
+	bool sawElse;
+	std::string why; // for CONDITION_UNKNOWN: what the condition needs
+};
+
+enum SymbolKind {
+	SYMBOL_CONSTANT,
+	SYMBOL_LABEL,      // a value that is an address
+	SYMBOL_EXPRESSION, // set to an expression of symbols not defined then, or by .eqv
+	SYMBOL_UNDECIDED,  // set where a condition that cannot be decided decides: `expression` says so
+};
+
+struct Symbol {
+	SymbolKind kind;
+	uint64_t value;
+	std::string expression; // SYMBOL_EXPRESSION: evaluated at each use
+	bool fixed;             // set by .equiv or .eqv: may not be set again
+};
+
+struct Assembly {
+	const GasSettings& settings;
+	GasResult& result;
+	uint32_t source = 0; // index of the top-level source in result.files
+	std::vector<std::string> names = {}; // what messages call files
+	// A deque, so that a statement taken from one frame stays in place while
+	// another frame is pushed.
+	std::deque<Frame> frames = {};
+	std::vector<Condition> conditions = {};
+	std::unordered_map<std::string, Symbol> symbols = {};
+	// Labels, many and seldom looked up: their names kept in blocks, and
+	// put in the index only when a lookup needs it.
+	std::vector<std::unique_ptr<char[]>> labelBlocks = {};
+	size_t labelBlockUsed = 0;
+	std::vector<std::string_view> labels = {};
+	std::unordered_set<std::string_view> labelIndex = {};
+	size_t labelsIndexed = 0;
+	std::unordered_map<std::string, Macro> macros = {}; // by lower-case name
+	uint64_t macroCalls = 0;                           // what \@ stands for
+	bool ended = false;                                // .end was met
+	// The last file name that an .incbin gave, and whether it is the base
+	// ROM (result.romNames has the others).
+	std::string lastRomName = {};
+	bool lastRomAnswer = false;
+	// Where the statement being handled stands.
+	Location at = {0, 0};
+	Place place = {0, 0};
+	int evaluationDepth = 0; // symbols being evaluated for the expression at hand
+	int nestingDepth = 0;    // parentheses and unary operators open in it
+};
+
+// Input (input.cpp, lines.cpp).
+// Pushes the file at `path`, already found, as a frame; false, with errno
+// set, when it can't be read.
+bool pushFile(Assembly& a, const std::string& path);
+// The next statement of the innermost frame, its surrounding blanks taken
+// off, in `statement`, with a.at and a.place set to where it stands. False
+// at the end of that frame (which is not popped).
+bool nextStatement(Assembly& a, std::string_view& statement);
+// Pops the innermost frame, starting the next pass of a repeat instead
+// where one is left. False where the frame is gone.
+bool endFrame(Assembly& a);
+// Cuts the line that starts at `p` into statements, taking the comments out
+// (a /* comment may go on past the line) and keeping strings and character
+// constants whole, and returns where the line ends. `plain` tells whether the
+// line is one statement as it stands; otherwise its statements are in
+// frame.statements, each ended by a newline. The text behind `textEnd` is a
+// NUL, as in a std::string; NULs before it are ordinary bytes.
+const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEnd, bool& plain);
+// Where `path` is found as the assembler looks for .include and .incbin
+// files: as written, then below each include directory; `st` gets what
+// stat says of it. False if nowhere.
+bool findInput(const Assembly& a, const std::string& path, std::string& found, struct stat& st);
+
+// Messages (messages.cpp): "FILE:LINE: what" for the current statement,
+// followed by the calls that led to it.
+[[noreturn]] void gasFail(const Assembly& a, const char* format, ...) ROMTOOLS_PRINTF(2, 3);
+[[noreturn]] void gasFailAt(const Assembly& a, Location at, const char* format, ...) ROMTOOLS_PRINTF(3, 4);
+// A warning on a base-ROM statement: printed, and the end of the run where
+// warnings are fatal.
+void gasWarn(const Assembly& a, const char* format, ...) ROMTOOLS_PRINTF(2, 3);
+
+// Statements (statement.cpp).
+std::string lowerCase(std::string_view text);
+std::string_view trimBlanks(std::string_view text);
+// The first word of the statement (a directive, macro or instruction name)
+// and, in `rest`, what follows it with blanks in front taken off.
+std::string_view statementName(std::string_view statement, std::string_view& rest);
+// The same behind the labels in front, which are defined if `defineLabels`.
+std::string_view statementName(Assembly& a, std::string_view statement, bool defineLabels, std::string_view& rest);
+// `name` in lower case, in `buffer`; empty for a name too long to be a
+// directive's.
+static const size_t NAME_BUFFER = 16;
+std::string_view lowerCaseName(std::string_view name, char (&buffer)[NAME_BUFFER]);
+// Reads a string in double quotes, with its escapes, from the front of
+// `text`; false where `text` does not start with one.
+bool readString(std::string_view& text, std::string& value);
+
+// Handles one statement, assembled or in a part that is not (directives.cpp).
+void assembleStatement(Assembly& a, std::string_view statement);
+
+// Conditions (conditions.cpp). Handles the statement if `name` (in lower
+// case) is a conditional directive and returns true; false otherwise.
+bool conditionDirective(Assembly& a, std::string_view name, std::string_view rest);
+// Whether the statements at this point are assembled.
+bool assembling(const Assembly& a);
+// In a part that an undecidable condition decides: fails if the statement
+// (its lower-case name and operands) could take bytes of the base ROM.
+void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, std::string_view rest);
+
+// Bodies (body.cpp).
+// The statements up to the `closer` that matches, `openers` nesting, into
+// `body`; the closing statement is taken, what follows it on its line is
+// not. `what` names the opening directive in messages.
+void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const char* closer, const char* what,
+                Body& body);
+bool containsFileDirective(const std::string& text);
+// `text` with each "\NAME" of a parameter replaced by its value, "\()"
+// taken out and, unless `calls` is empty, "\@" replaced by it.
+std::string substitute(std::string_view text, const std::vector<std::string>& names,
+                       const std::vector<std::string>& values, const std::string& calls);
+// Pushes a macro call or repeat that the current statement starts.
+void pushExpansion(Assembly& a, Frame frame);
+
+// Arguments (arguments.cpp).
+// Splits macro arguments as the assembler does: at commas, and at blanks
+// between two words (blanks next to an operator join); strings in quotes
+// lose their quotes. `rests`, where given, gets the text from each argument on.
+std::vector<std::string> splitArguments(std::string_view text, std::vector<std::string>* rests);
+// The text of a vararg parameter: the arguments as written from there on,
+// without the blanks behind commas.
+std::string restAsWritten(std::string_view text);
+
+// Macros (macros.cpp) and repeats (repeats.cpp).
+void defineMacro(Assembly& a, std::string_view rest);
+void purgeMacro(Assembly& a, std::string_view rest);
+void exitMacro(Assembly& a);
+const Macro* findMacro(const Assembly& a, std::string_view name);
+void callMacro(Assembly& a, const Macro& macro, std::string_view arguments);
+// .rept, .irp, .irpc (`kind` is the directive's name without its dot).
+void startRepeat(Assembly& a, std::string_view kind, std::string_view rest);
+// The next pass of the repeat on top of the frames, its values put in.
+void fillRepeatPass(Frame& frame);
+
+// Symbols (symbols.cpp).
+void defineLabel(Assembly& a, std::string_view name);
+// .set, .equ, "=": `name` set to the value of `expression`.
+void setSymbol(Assembly& a, std::string_view name, std::string_view expression, bool once, bool lazy);
+void defineFromCommandLine(Assembly& a, const std::string& definition);
+// The symbol `name`, a label or set; null where it is not defined.
+const Symbol* findSymbol(Assembly& a, std::string_view name);
+
+// Expressions (expression.cpp).
+enum ValueKind {
+	VALUE_CONSTANT,
+	VALUE_UNDEFINED, // uses a symbol that is not defined
+	VALUE_ADDRESS,   // needs the assembler's addresses
+	VALUE_INVALID,   // not an expression
+};
+
+struct Value {
+	ValueKind kind;
+	uint64_t number;
+	std::string why; // what makes it not a constant, for messages
+	std::string warning; // the first warning the evaluation gave, or empty
+};
+
+Value constantValue(uint64_t number);
+Value notConstantValue(ValueKind kind, std::string why);
+// The number or character constant at the front of `text` (numbers.cpp),
+// `text` moved past it.
+Value numberValue(std::string_view& text);
+Value characterValue(std::string_view& text);
+// Evaluates the expression at the front of `text` and moves `text` past it.
+Value evaluate(Assembly& a, std::string_view& text);
+// Evaluates all of `text`: what follows the expression makes it invalid.
+Value evaluateAll(Assembly& a, std::string_view text);
+// The value of a constant expression, its warning given; fails with a
+// message naming what it needs otherwise.
+uint64_t requireConstant(Assembly& a, const Value& value);
+// What keeps a value that is not a constant from being one, as a message.
+std::string notConstantMessage(const Value& value);
+
+// Files (files.cpp).
+// Whether `file`, as an .incbin names it and looked up as the assembler
+// looks it up, is the base ROM.
+bool namesBaseRom(Assembly& a, const std::string& file);
+void includeBinary(Assembly& a, std::string_view rest);
+void includeSource(Assembly& a, std::string_view rest);
+
+#endif

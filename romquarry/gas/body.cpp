@@ -1,0 +1,83 @@
+// Macro and repeat bodies: gathered up to their closing directive, their
+// parameters put in, and pushed as frames of statements.
+#include <algorithm>
+
+#include "romquarry/gas/assembly.h"
+
+// How many macro calls and repeats may be open at once.
+static const size_t EXPANSIONS_MAX = 10000;
+
+bool containsFileDirective(const std::string& text)
+{
+	std::string lower = lowerCase(text);
+	return lower.find(".incbin") != std::string::npos || lower.find(".include") != std::string::npos;
+}
+
+void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const char* closer,
+                       const char* what, Body& body)
+{
+	Location start = a.at;
+	int depth = 1;
+	std::string_view statement, rest;
+	for (;;) {
+		if (!nextStatement(a, statement))
+			gasFailAt(a, start, "%s is not closed by %s", what, closer);
+		std::string name = lowerCase(statementName(statement, rest));
+		if (name == closer && --depth == 0)
+			return;
+		if (std::find(openers.begin(), openers.end(), name) != openers.end())
+			depth++;
+		body.text.append(statement.data(), statement.size());
+		body.text += '\n';
+		body.shown.push_back(a.at);
+		body.places.push_back(a.place);
+	}
+}
+
+std::string substitute(std::string_view text, const std::vector<std::string>& names,
+                              const std::vector<std::string>& values, const std::string& calls)
+{
+	std::string out;
+	out.reserve(text.size());
+	size_t i = 0;
+	while (i < text.size()) {
+		size_t slash = text.find('\\', i);
+		if (slash == std::string_view::npos || slash + 1 >= text.size()) {
+			out.append(text.substr(i));
+			break;
+		}
+		out.append(text.substr(i, slash - i));
+		i = slash + 1;
+		if (text.compare(i, 2, "()") == 0) {
+			i += 2;
+			continue;
+		}
+		if (text[i] == '@' && !calls.empty()) {
+			out += calls;
+			i++;
+			continue;
+		}
+		size_t n = 0;
+		while (i + n < text.size() && isSymbolChar(text[i + n]))
+			n++;
+		std::string_view word = text.substr(i, n);
+		auto found = std::find(names.begin(), names.end(), word);
+		if (n > 0 && found != names.end()) {
+			out += values[size_t(found - names.begin())];
+			i += n;
+		} else {
+			out += '\\';
+		}
+	}
+	return out;
+}
+
+void pushExpansion(Assembly& a, Frame frame)
+{
+	if (a.frames.size() >= EXPANSIONS_MAX)
+		gasFail(a, "macros and repeats nested too deeply");
+	frame.from = a.at;
+	frame.conditionsAtStart = a.conditions.size();
+	a.frames.push_back(std::move(frame));
+}
+

@@ -1,0 +1,191 @@
+// Conditional assembly: the .if family, .elseif, .else, .endif.
+#include <algorithm>
+#include <cstring>
+
+#include "romquarry/gas/assembly.h"
+
+bool assembling(const Assembly& a)
+{
+	return a.conditions.empty() || a.conditions.back().state == CONDITION_TAKEN;
+}
+
+enum Outcome { OUTCOME_FALSE, OUTCOME_TRUE, OUTCOME_UNKNOWN };
+
+// .ifc and .ifnc compare the text before the first comma with the text
+// after it, blanks around each taken off, as written: the assembler does
+// not look at quotes when it splits the two.
+static Outcome ifcEqual(Assembly& a, std::string_view rest)
+{
+	size_t comma = rest.find(',');
+	if (comma == std::string_view::npos)
+		gasFail(a, "bad format for .ifc or .ifnc");
+	bool equal = trimBlanks(rest.substr(0, comma)) == trimBlanks(rest.substr(comma + 1));
+	return equal ? OUTCOME_TRUE : OUTCOME_FALSE;
+}
+
+static Outcome ifeqsEqual(Assembly& a, std::string_view rest)
+{
+	std::string left, right;
+	if (!readString(rest, left) || rest.empty() || rest[0] != ',')
+		gasFail(a, ".ifeqs and .ifnes need two strings in quotes, with a comma between them");
+	rest = trimBlanks(rest.substr(1));
+	if (!readString(rest, right))
+		gasFail(a, ".ifeqs and .ifnes need two strings in quotes, with a comma between them");
+	return left == right ? OUTCOME_TRUE : OUTCOME_FALSE;
+}
+
+// The outcome of the condition of `name` ("if", "ifeq", ...) on `rest`; for
+// an unknown one, `why` says what it needs.
+static bool decide(Assembly& a, const char* name, std::string_view rest, Outcome& outcome, std::string& why)
+{
+	bool negate = false;
+	if (!strcmp(name, "ifdef") || !strcmp(name, "ifndef") || !strcmp(name, "ifnotdef")) {
+		outcome = findSymbol(a, trimBlanks(rest)) ? OUTCOME_TRUE : OUTCOME_FALSE;
+		negate = name[2] == 'n';
+	} else if (!strcmp(name, "ifb") || !strcmp(name, "ifnb")) {
+		outcome = rest.empty() ? OUTCOME_TRUE : OUTCOME_FALSE;
+		negate = name[2] == 'n';
+	} else if (!strcmp(name, "ifc") || !strcmp(name, "ifnc")) {
+		outcome = ifcEqual(a, rest);
+		negate = name[2] == 'n';
+	} else if (!strcmp(name, "ifeqs") || !strcmp(name, "ifnes")) {
+		outcome = ifeqsEqual(a, rest);
+		negate = name[2] == 'n';
+	} else {
+		static const char* const NUMERIC[] = {"if", "ifeq", "ifne", "ifgt", "ifge", "iflt", "ifle"};
+		size_t which = 0;
+		while (which < 7 && strcmp(name, NUMERIC[which]))
+			which++;
+		if (which == 7)
+			return false;
+		Value value = evaluateAll(a, rest);
+		if (value.kind != VALUE_CONSTANT) {
+			outcome = OUTCOME_UNKNOWN;
+			why = notConstantMessage(value);
+			return true;
+		}
+		int64_t v = int64_t(value.number);
+		bool results[] = {v != 0, v == 0, v != 0, v > 0, v >= 0, v < 0, v <= 0};
+		outcome = results[which] ? OUTCOME_TRUE : OUTCOME_FALSE;
+	}
+	if (negate)
+		outcome = outcome == OUTCOME_TRUE ? OUTCOME_FALSE : OUTCOME_TRUE;
+	return true;
+}
+
+static ConditionState stateOf(Outcome outcome)
+{
+	return outcome == OUTCOME_TRUE ? CONDITION_TAKEN : outcome == OUTCOME_FALSE ? CONDITION_WAITING : CONDITION_UNKNOWN;
+}
+
+static Condition& innermost(Assembly& a, const char* directive)
+{
+	if (a.conditions.empty())
+		gasFail(a, "%s without .if", directive);
+	return a.conditions.back();
+}
+
+bool conditionDirective(Assembly& a, std::string_view name, std::string_view rest)
+{
+	// Every conditional directive starts ".if", ".el" or ".en".
+	if (name.size() < 3 || name[0] != '.' || !((name[1] == 'i' && name[2] == 'f') || name[1] == 'e'))
+		return false;
+	std::string bare(name.substr(1));
+	if (bare == "endif") {
+		innermost(a, ".endif");
+		a.conditions.pop_back();
+		return true;
+	}
+	if (bare == "else") {
+		Condition& c = innermost(a, ".else");
+		if (c.sawElse)
+			gasFail(a, "a second .else for the same .if");
+		c.sawElse = true;
+		if (c.state == CONDITION_TAKEN)
+			c.state = CONDITION_DONE;
+		else if (c.state == CONDITION_WAITING)
+			c.state = CONDITION_TAKEN;
+		return true;
+	}
+	if (bare == "elseif") {
+		Condition& c = innermost(a, ".elseif");
+		if (c.sawElse)
+			gasFail(a, ".elseif after .else");
+		if (c.state == CONDITION_TAKEN) {
+			c.state = CONDITION_DONE;
+		} else if (c.state == CONDITION_WAITING) {
+			Outcome outcome;
+			std::string why;
+			decide(a, "if", rest, outcome, why);
+			Location where = a.at;
+			Condition& again = a.conditions.back();
+			again.state = stateOf(outcome);
+			again.where = where;
+			again.why = why;
+		}
+		return true;
+	}
+	if (bare.compare(0, 2, "if") != 0)
+		return false;
+	Condition condition{CONDITION_OUTER, a.at, false, {}};
+	if (!a.conditions.empty() && a.conditions.back().state == CONDITION_UNKNOWN) {
+		condition = a.conditions.back();
+		condition.sawElse = false;
+	} else if (assembling(a)) {
+		Outcome outcome;
+		if (!decide(a, bare.c_str(), rest, outcome, condition.why))
+			return false;
+		condition.state = stateOf(outcome);
+	} else {
+		static const char* const NAMES[] = {"if", "ifdef", "ifndef", "ifnotdef", "ifeq", "ifne", "ifgt", "ifge",
+		                                    "iflt", "ifle", "ifc", "ifnc", "ifeqs", "ifnes", "ifb", "ifnb"};
+		bool known = false;
+		for (const char* n : NAMES)
+			known = known || bare == n;
+		if (!known)
+			return false;
+	}
+	a.conditions.push_back(std::move(condition));
+	return true;
+}
+
+// The symbol that the statement sets, if it is an assignment; empty if not.
+static std::string_view assigned(std::string_view name, std::string_view lower, std::string_view rest)
+{
+	if (!rest.empty() && rest[0] == '=')
+		return name;
+	if (lower == ".set" || lower == ".equ" || lower == ".equiv" || lower == ".eqv")
+		return trimBlanks(rest.substr(0, rest.find(',')));
+	return std::string_view();
+}
+
+void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, std::string_view rest)
+{
+	const Condition& c = a.conditions.back();
+	std::string_view symbol = assigned(name, lower, rest);
+	if (!symbol.empty()) {
+		// Whatever value the symbol had, it cannot be told now.
+		std::string why = "symbol `" + std::string(symbol) + "' is set at " + a.names[a.at.name] + ":" +
+		                  std::to_string(a.at.line) + " under the condition at " + a.names[c.where.name] + ":" +
+		                  std::to_string(c.where.line) + ", but " + c.why;
+		a.symbols[std::string(symbol)] = Symbol{SYMBOL_UNDECIDED, 0, why, false};
+		return;
+	}
+	const char* what = nullptr;
+	if (lower == ".include") {
+		what = "an .include";
+	} else if (lower == ".end") {
+		what = "an .end";
+	} else if (lower == ".incbin") {
+		std::string file;
+		if (!readString(rest, file) || namesBaseRom(a, file))
+			what = "an .incbin of the base ROM";
+	} else {
+		const Macro* macro = findMacro(a, lower);
+		if (macro && macro->takesFiles)
+			what = "a call of a macro that holds .incbin or .include";
+	}
+	if (what)
+		gasFailAt(a, c.where, "this condition decides %s at %s:%d, but %s", what, a.names[a.at.name].c_str(),
+		          a.at.line, c.why.c_str());
+}

@@ -1,0 +1,86 @@
+// What an assembled statement does: the directives that matter for which
+// bytes are taken, macro calls, and assignments. Everything else is passed
+// over.
+#include <algorithm>
+
+#include "romquarry/gas/assembly.h"
+
+// ".set NAME, EXPRESSION" and its relatives.
+static void assignment(Assembly& a, std::string_view rest, bool once, bool lazy)
+{
+	size_t comma = rest.find(',');
+	std::string_view name = trimBlanks(rest.substr(0, comma));
+	if (comma == std::string_view::npos || name.empty())
+		gasFail(a, "expected a symbol name and a comma");
+	setSymbol(a, name, trimBlanks(rest.substr(comma + 1)), once, lazy);
+}
+
+static void doSet(Assembly& a, std::string_view rest) { assignment(a, rest, false, false); }
+static void doEquiv(Assembly& a, std::string_view rest) { assignment(a, rest, true, false); }
+static void doEqv(Assembly& a, std::string_view rest) { assignment(a, rest, false, true); }
+static void doEnd(Assembly& a, std::string_view) { a.ended = true; }
+static void doExitm(Assembly& a, std::string_view) { exitMacro(a); }
+static void doRept(Assembly& a, std::string_view rest) { startRepeat(a, "rept", rest); }
+static void doIrp(Assembly& a, std::string_view rest) { startRepeat(a, "irp", rest); }
+static void doIrpc(Assembly& a, std::string_view rest) { startRepeat(a, "irpc", rest); }
+
+static void doAltmacro(Assembly& a, std::string_view)
+{
+	gasFail(a, ".altmacro is not supported by this reading: the statements that follow could not be read "
+	           "as the assembler reads them");
+}
+
+struct Directive {
+	std::string_view name; // lower case, in sorted order
+	void (*handle)(Assembly&, std::string_view);
+};
+
+static constexpr Directive DIRECTIVES[] = {
+	{".altmacro", doAltmacro}, {".end", doEnd},      {".equ", doSet},         {".equiv", doEquiv},
+	{".eqv", doEqv},           {".exitm", doExitm},  {".incbin", includeBinary}, {".include", includeSource},
+	{".irp", doIrp},           {".irpc", doIrpc},    {".macro", defineMacro}, {".purgem", purgeMacro},
+	{".rept", doRept},         {".set", doSet},
+};
+
+static const Directive* findDirective(std::string_view lower)
+{
+	auto found = std::lower_bound(std::begin(DIRECTIVES), std::end(DIRECTIVES), lower,
+	                              [](const Directive& d, std::string_view n) { return d.name < n; });
+	return found != std::end(DIRECTIVES) && found->name == lower ? found : nullptr;
+}
+
+void assembleStatement(Assembly& a, std::string_view statement)
+{
+	bool active = assembling(a);
+	std::string_view rest;
+	std::string_view name = statementName(a, statement, active, rest);
+	if (name.empty())
+		return;
+	char buffer[NAME_BUFFER];
+	std::string_view lower = lowerCaseName(name, buffer);
+	if (conditionDirective(a, lower, rest))
+		return;
+	if (!active) {
+		if (a.conditions.back().state == CONDITION_UNKNOWN)
+			checkUndecided(a, name, lower, rest);
+		return;
+	}
+	if (!rest.empty() && rest[0] == '=') {
+		bool lazy = rest.size() > 1 && rest[1] == '=';
+		setSymbol(a, name, trimBlanks(rest.substr(lazy ? 2 : 1)), false, lazy);
+		return;
+	}
+	if (name[0] == '.') {
+		// The directive of nearly every statement that matters comes first.
+		if (lower == ".incbin") {
+			includeBinary(a, rest);
+			return;
+		}
+		if (const Directive* directive = findDirective(lower)) {
+			directive->handle(a, rest);
+			return;
+		}
+	}
+	if (const Macro* macro = findMacro(a, name))
+		callMacro(a, *macro, rest);
+}

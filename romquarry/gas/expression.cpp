@@ -1,0 +1,246 @@
+// Expressions as the assembler evaluates them: 64-bit values, its number
+// forms and character constants, its operators and their precedence.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "romquarry/gas/assembly.h"
+
+// How deep symbols defined by expressions may refer to one another.
+static const int EVALUATION_DEPTH_MAX = 100;
+// How deep parentheses and unary operators may nest.
+static const int NESTING_MAX = 1000;
+
+static void skipBlanks(std::string_view& text)
+{
+	while (!text.empty() && (text[0] == ' ' || text[0] == '\t'))
+		text.remove_prefix(1);
+}
+
+Value constantValue(uint64_t number)
+{
+	return Value{VALUE_CONSTANT, number, {}, {}};
+}
+
+Value notConstantValue(ValueKind kind, std::string why)
+{
+	return Value{kind, 0, std::move(why), {}};
+}
+
+// The kind of a value computed from `left` and `right`: the worse of the two.
+static void combine(Value& left, Value& right)
+{
+	if (left.warning.empty())
+		left.warning = std::move(right.warning);
+	if (right.kind > left.kind) {
+		left.kind = right.kind;
+		left.why = std::move(right.why);
+	}
+}
+
+static Value symbolValue(Assembly& a, std::string_view name)
+{
+	if (name == ".")
+		return notConstantValue(VALUE_ADDRESS, "`.' (the current address)");
+	const Symbol* symbol = findSymbol(a, name);
+	if (!symbol)
+		return notConstantValue(VALUE_UNDEFINED, std::string(name));
+	if (symbol->kind == SYMBOL_CONSTANT)
+		return constantValue(symbol->value);
+	if (symbol->kind == SYMBOL_LABEL)
+		return notConstantValue(VALUE_ADDRESS, "the label `" + std::string(name) + "'");
+	if (symbol->kind == SYMBOL_UNDECIDED)
+		return notConstantValue(VALUE_INVALID, symbol->expression);
+	if (a.evaluationDepth >= EVALUATION_DEPTH_MAX)
+		gasFail(a, "symbol `%.*s' is defined in terms of itself", int(name.size()), name.data());
+	a.evaluationDepth++;
+	Value value = evaluateAll(a, symbol->expression);
+	a.evaluationDepth--;
+	return value;
+}
+
+static Value operand(Assembly& a, std::string_view& text);
+
+static Value unary(char op, Value value)
+{
+	if (op == '-')
+		value.number = 0 - value.number;
+	else if (op == '~')
+		value.number = ~value.number;
+	else if (op == '!')
+		value.number = value.number == 0;
+	return value;
+}
+
+static Value operand(Assembly& a, std::string_view& text)
+{
+	skipBlanks(text);
+	if (text.empty())
+		return notConstantValue(VALUE_INVALID, "missing operand");
+	char c = text[0];
+	if (c == '-' || c == '~' || c == '!' || c == '+' || c == '(') {
+		// Each level of unary operators and parentheses is a level of calls.
+		if (a.nestingDepth >= NESTING_MAX)
+			return notConstantValue(VALUE_INVALID, "expression nested too deeply");
+		a.nestingDepth++;
+		text.remove_prefix(1);
+		Value inner = c == '(' ? evaluate(a, text) : unary(c, operand(a, text));
+		a.nestingDepth--;
+		if (c != '(')
+			return inner;
+		skipBlanks(text);
+		if (text.empty() || text[0] != ')')
+			return inner.kind == VALUE_INVALID ? inner : notConstantValue(VALUE_INVALID, "missing `)'");
+		text.remove_prefix(1);
+		return inner;
+	}
+	if (c >= '0' && c <= '9')
+		return numberValue(text);
+	if (c == '\'')
+		return characterValue(text);
+	if (isSymbolStart(c)) {
+		size_t n = 1;
+		while (n < text.size() && isSymbolChar(text[n]))
+			n++;
+		std::string_view name = text.substr(0, n);
+		text.remove_prefix(n);
+		return symbolValue(a, name);
+	}
+	return notConstantValue(VALUE_INVALID, std::string("unexpected `") + c + "' in an expression");
+}
+
+enum Operator { OP_NONE, OP_OROR, OP_ANDAND, OP_EQ, OP_NE, OP_LT, OP_LE, OP_GT, OP_GE, OP_ADD, OP_SUB,
+	OP_OR, OP_AND, OP_XOR, OP_ORNOT, OP_MUL, OP_DIV, OP_MOD, OP_SHL, OP_SHR };
+
+struct OperatorText {
+	std::string_view text;
+	Operator op;
+	int rank; // higher binds tighter
+};
+
+// Two-character operators first, so that "<<" is not read as "<".
+static constexpr OperatorText OPERATORS[] = {
+	{"||", OP_OROR, 1}, {"&&", OP_ANDAND, 2}, {"==", OP_EQ, 3}, {"!=", OP_NE, 3}, {"<>", OP_NE, 3},
+	{"<=", OP_LE, 3}, {">=", OP_GE, 3}, {"<<", OP_SHL, 6}, {">>", OP_SHR, 6}, {"<", OP_LT, 3},
+	{">", OP_GT, 3}, {"+", OP_ADD, 4}, {"-", OP_SUB, 4}, {"|", OP_OR, 5}, {"&", OP_AND, 5},
+	{"^", OP_XOR, 5}, {"!", OP_ORNOT, 5}, {"*", OP_MUL, 6}, {"/", OP_DIV, 6}, {"%", OP_MOD, 6},
+};
+
+static const OperatorText* peekOperator(std::string_view text)
+{
+	if (text.empty() || !strchr("|&=!<>+-^*/%", text[0]))
+		return nullptr;
+	for (const OperatorText& o : OPERATORS) {
+		if (o.text[0] == text[0] && (o.text.size() == 1 || (text.size() > 1 && o.text[1] == text[1])))
+			return &o;
+	}
+	return nullptr;
+}
+
+static uint64_t truth(bool value)
+{
+	return value ? UINT64_MAX : 0;
+}
+
+static uint64_t apply(Operator op, uint64_t x, uint64_t y, std::string& warning)
+{
+	int64_t sx = int64_t(x), sy = int64_t(y);
+	switch (op) {
+	case OP_OROR: return x != 0 || y != 0;
+	case OP_ANDAND: return x != 0 && y != 0;
+	case OP_EQ: return truth(x == y);
+	case OP_NE: return truth(x != y);
+	case OP_LT: return truth(sx < sy);
+	case OP_LE: return truth(sx <= sy);
+	case OP_GT: return truth(sx > sy);
+	case OP_GE: return truth(sx >= sy);
+	case OP_ADD: return x + y;
+	case OP_SUB: return x - y;
+	case OP_OR: return x | y;
+	case OP_AND: return x & y;
+	case OP_XOR: return x ^ y;
+	case OP_ORNOT: return x | ~y;
+	case OP_MUL: return x * y;
+	case OP_DIV:
+	case OP_MOD:
+		if (y == 0) {
+			if (warning.empty())
+				warning = "division by zero";
+			return op == OP_DIV ? x : 0;
+		}
+		if (sy == -1)
+			return op == OP_DIV ? 0 - x : 0;
+		return op == OP_DIV ? uint64_t(sx / sy) : uint64_t(sx % sy);
+	case OP_SHL:
+	case OP_SHR:
+		if (y >= 64) {
+			if (warning.empty()) {
+				char text[96];
+				snprintf(text, sizeof text, "shift count out of range (%" PRId64 " is not between 0 and 63)", sy);
+				warning = text;
+			}
+			return 0;
+		}
+		return op == OP_SHL ? x << y : x >> y;
+	case OP_NONE: break;
+	}
+	return 0;
+}
+
+// The operators of rank `rank` and above, from left to right.
+static Value binary(Assembly& a, std::string_view& text, int rank)
+{
+	Value left = operand(a, text);
+	for (;;) {
+		if (left.kind == VALUE_INVALID)
+			return left;
+		skipBlanks(text);
+		const OperatorText* o = peekOperator(text);
+		if (!o || o->rank < rank)
+			return left;
+		text.remove_prefix(o->text.size());
+		Operator op = o->op;
+		// The assembler takes "A ! !B" (and "A !! B") as A ^ B, not A | ~!B.
+		skipBlanks(text);
+		if (op == OP_ORNOT && !text.empty() && text[0] == '!' && (text.size() == 1 || text[1] != '=')) {
+			text.remove_prefix(1);
+			op = OP_XOR;
+		}
+		Value right = binary(a, text, o->rank + 1);
+		left.number = apply(op, left.number, right.number, left.warning);
+		combine(left, right);
+	}
+}
+
+Value evaluate(Assembly& a, std::string_view& text)
+{
+	return binary(a, text, 1);
+}
+
+Value evaluateAll(Assembly& a, std::string_view text)
+{
+	Value value = evaluate(a, text);
+	skipBlanks(text);
+	if (value.kind != VALUE_INVALID && !text.empty())
+		return notConstantValue(VALUE_INVALID, "junk at end of expression, first unrecognized character is `" +
+		                                  std::string(1, text[0]) + "'");
+	return value;
+}
+
+std::string notConstantMessage(const Value& value)
+{
+	if (value.kind == VALUE_UNDEFINED)
+		return "symbol `" + value.why + "' is not defined";
+	if (value.kind == VALUE_ADDRESS)
+		return "this needs the value of " + value.why + ", an address that only the assembler knows";
+	return value.why;
+}
+
+uint64_t requireConstant(Assembly& a, const Value& value)
+{
+	if (value.kind != VALUE_CONSTANT)
+		gasFail(a, "%s", notConstantMessage(value).c_str());
+	if (!value.warning.empty())
+		gasWarn(a, "%s", value.warning.c_str());
+	return value.number;
+}

@@ -1,0 +1,86 @@
+// .include and .incbin: the files that an assembly reads, and the spans of
+// the base ROM that it takes.
+#include <cerrno>
+#include <cinttypes>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "romquarry/gas/assembly.h"
+
+bool namesBaseRom(Assembly& a, const std::string& file)
+{
+	if (!a.lastRomName.empty() && file == a.lastRomName)
+		return a.lastRomAnswer;
+	auto known = a.result.romNames.find(file);
+	if (known != a.result.romNames.end()) {
+		a.lastRomName = file;
+		a.lastRomAnswer = known->second;
+		return known->second;
+	}
+	std::string found;
+	struct stat st;
+	bool rom = findInput(a, file, found, st) && uint64_t(st.st_dev) == a.result.romDevice &&
+	           uint64_t(st.st_ino) == a.result.romInode;
+	a.result.romNames.emplace(file, rom);
+	a.lastRomName = file;
+	a.lastRomAnswer = rom;
+	return rom;
+}
+
+// One operand of .incbin up to the next comma; `empty` tells whether it was
+// left out (and counts as 0).
+static uint64_t operand(Assembly& a, std::string_view& rest, bool& empty)
+{
+	rest = trimBlanks(rest);
+	empty = rest.empty() || rest[0] == ',';
+	if (empty)
+		return 0;
+	Value value = evaluate(a, rest);
+	rest = trimBlanks(rest);
+	return requireConstant(a, value);
+}
+
+void includeBinary(Assembly& a, std::string_view rest)
+{
+	std::string file;
+	if (!readString(rest, file))
+		gasFail(a, ".incbin needs the name of a file, in double quotes");
+	if (!namesBaseRom(a, file))
+		return;
+	uint64_t skip = 0, count = 0;
+	bool countGiven = false, empty = true;
+	if (!rest.empty()) {
+		if (rest[0] != ',')
+			gasFail(a, "junk at end of line, first unrecognized character is `%c'", rest[0]);
+		rest.remove_prefix(1);
+		skip = operand(a, rest, empty);
+		if (!rest.empty() && rest[0] == ',') {
+			rest.remove_prefix(1);
+			countGiven = true;
+			count = operand(a, rest, empty);
+		}
+		if (!rest.empty())
+			gasFail(a, "junk at end of line, first unrecognized character is `%c'", rest[0]);
+	}
+	if (countGiven && count == 0)
+		gasWarn(a, ".incbin count zero: the rest of `%s' is taken, as the assembler does", file.c_str());
+	if (count == 0)
+		count = a.result.romSize - skip;
+	uint64_t romSize = a.result.romSize;
+	if (int64_t(skip) < 0 || skip > romSize || int64_t(count) < 0 || count > romSize - skip)
+		gasFail(a, "skip (%" PRId64 ") or count (%" PRId64 ") invalid for file size (%" PRIu64 ")", int64_t(skip),
+		        int64_t(count), romSize);
+	a.result.spans.push_back(GasSpan{skip, count, a.place.file, a.place.line, a.source});
+}
+
+void includeSource(Assembly& a, std::string_view rest)
+{
+	std::string file, found;
+	struct stat st;
+	if (!readString(rest, file))
+		gasFail(a, ".include needs the name of a file, in double quotes");
+	if (!findInput(a, file, found, st) || !pushFile(a, found)) {
+		// The reason as a context line of its own, the system's words.
+		gasFail(a, "unable to open file \"%s\" for reading\n  %s", file.c_str(), strerror(errno));
+	}
+}

@@ -1,0 +1,46 @@
+// One assembly read as the GNU assembler reads it, for the spans of the
+// base ROM that its .incbin statements take.
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "romquarry/gas/assembly.h"
+
+void gasAssemble(const GasSettings& settings, const char* path, GasResult& result)
+{
+	Assembly a{settings, result};
+	if (result.romPath.empty() || result.romPath != settings.romPath) {
+		struct stat rom;
+		if (stat(settings.romPath, &rom) != 0) {
+			failureLine("unable to open \"%s\" for reading\n", settings.romPath);
+			contextReason(errno);
+			endFailure();
+		}
+		result.romPath = settings.romPath;
+		result.romDevice = uint64_t(rom.st_dev);
+		result.romInode = uint64_t(rom.st_ino);
+		result.romSize = uint64_t(rom.st_size);
+		result.romNames.clear();
+	}
+	if (result.romNamesDirs != *settings.includeDirs) {
+		result.romNames.clear();
+		result.romNamesDirs = *settings.includeDirs;
+	}
+	for (const std::string& definition : *settings.defsyms)
+		defineFromCommandLine(a, definition);
+	if (!pushFile(a, path)) {
+		failureLine("unable to open file \"%s\" for reading\n", path);
+		contextReason(errno);
+		endFailure();
+	}
+	a.source = a.frames.back().file;
+
+	std::string_view statement;
+	while (!a.frames.empty() && !a.ended) {
+		if (!nextStatement(a, statement))
+			endFrame(a);
+		else if (!statement.empty())
+			assembleStatement(a, statement);
+	}
+	if (!a.ended && !a.conditions.empty())
+		gasFailAt(a, a.conditions.back().where, ".if is not closed by .endif");
+}

@@ -1,0 +1,55 @@
+// Reading assembly sources as the GNU assembler reads them, to find the
+// .incbin statements that take bytes of the base ROM and the spans they take.
+#ifndef ROMQUARRY_GAS_GAS_H
+#define ROMQUARRY_GAS_GAS_H
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// One executed .incbin of the base ROM.
+struct GasSpan {
+	uint64_t offset;
+	uint64_t size; // 0 where the statement takes nothing (SKIP at the end of the file)
+	uint32_t file; // index into GasResult::files of the file that holds the statement
+	int32_t line;  // its line in that file
+	uint32_t source; // index into GasResult::files of the top-level source read
+};
+
+struct GasSettings {
+	// Where .include and .incbin files are looked for after the working directory.
+	const std::vector<std::string>* includeDirs;
+	// "SYM=VALUE" as given on the command line, in order.
+	const std::vector<std::string>* defsyms;
+	// The base ROM: an .incbin takes its bytes when the file it finds is this file.
+	const char* romPath;
+	// Whether a warning about a base-ROM statement ends the run.
+	bool fatalWarnings;
+};
+
+struct GasResult {
+	// Every source and include opened, as opened, each once, in the order first opened.
+	std::vector<std::string> files;
+	// One per executed base-ROM .incbin, in assembly order.
+	std::vector<GasSpan> spans;
+	// Where each name of `files` stands in it, kept up by gasAssemble.
+	std::unordered_map<std::string, uint32_t> fileIndex;
+	// The base ROM as gasAssemble found it: its path, identity and size; and
+	// whether each file name that an .incbin gave is it, as looked up below
+	// romNamesDirs.
+	std::string romPath;
+	uint64_t romDevice = 0;
+	uint64_t romInode = 0;
+	uint64_t romSize = 0;
+	std::unordered_map<std::string, bool> romNames;
+	std::vector<std::string> romNamesDirs;
+};
+
+// Reads one source as one assembly (symbols and macros do not carry over
+// between calls); "-" is standard input. Appends to `result`. Every failure
+// prints "FILE:LINE: what\n" (plus indented context lines) and ends the run
+// with status 1.
+void gasAssemble(const GasSettings& settings, const char* path, GasResult& result);
+
+#endif

@@ -1,0 +1,125 @@
+// Macros: definitions, calls, .exitm and .purgem.
+#include <algorithm>
+
+#include "romquarry/gas/assembly.h"
+
+const Macro* findMacro(const Assembly& a, std::string_view name)
+{
+	if (a.macros.empty())
+		return nullptr;
+	auto found = a.macros.find(lowerCase(name));
+	return found == a.macros.end() ? nullptr : &found->second;
+}
+
+void defineMacro(Assembly& a, std::string_view rest)
+{
+	Macro macro{};
+	size_t n = 0;
+	while (n < rest.size() && rest[n] != ' ' && rest[n] != '\t' && rest[n] != ',')
+		n++;
+	macro.name = std::string(rest.substr(0, n));
+	if (macro.name.empty())
+		gasFail(a, ".macro without a name");
+	// Parameters are split as arguments are: "NAME", "NAME:QUALIFIER",
+	// "NAME=DEFAULT".
+	std::string_view params = trimBlanks(rest.substr(n));
+	if (!params.empty() && params[0] == ',')
+		params = trimBlanks(params.substr(1));
+	for (const std::string& param : splitArguments(params, nullptr)) {
+		if (macro.vararg)
+			gasFail(a, "a :vararg parameter must be the last of macro `%s'", macro.name.c_str());
+		size_t k = 0;
+		while (k < param.size() && isSymbolChar(param[k]))
+			k++;
+		if (k == 0)
+			gasFail(a, "bad parameter list for macro `%s'", macro.name.c_str());
+		macro.params.push_back(param.substr(0, k));
+		macro.required.push_back(false);
+		size_t equals = param.find('=', k);
+		if (param[k] == ':') {
+			std::string qualifier = param.substr(k + 1, equals == std::string::npos ? std::string::npos : equals - k - 1);
+			if (qualifier == "req")
+				macro.required.back() = true;
+			else if (qualifier == "vararg")
+				macro.vararg = true;
+			else
+				gasFail(a, "`%s' is not a valid parameter qualifier for `%s'", qualifier.c_str(),
+				        macro.params.back().c_str());
+		} else if (k < param.size() && equals != k) {
+			gasFail(a, "bad parameter list for macro `%s'", macro.name.c_str());
+		}
+		macro.defaults.push_back(equals == std::string::npos ? std::string() : param.substr(equals + 1));
+	}
+	auto body = std::make_shared<Body>();
+	gatherBody(a, {".macro"}, ".endm", ".macro", *body);
+	macro.takesFiles = containsFileDirective(body->text);
+	macro.body = std::move(body);
+	std::string key = lowerCase(macro.name);
+	a.macros[key] = std::move(macro);
+}
+
+void purgeMacro(Assembly& a, std::string_view rest)
+{
+	a.macros.erase(lowerCase(trimBlanks(rest)));
+}
+
+void exitMacro(Assembly& a)
+{
+	auto macro = std::find_if(a.frames.rbegin(), a.frames.rend(), [](const Frame& f) { return f.kind == FRAME_MACRO; });
+	if (macro == a.frames.rend())
+		return;
+	size_t keep = size_t(a.frames.rend() - macro) - 1;
+	a.conditions.resize(std::min(a.conditions.size(), a.frames[keep].conditionsAtStart));
+	a.frames.resize(keep);
+}
+
+void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
+{
+	std::vector<std::string> rests;
+	std::vector<std::string> given = splitArguments(arguments, &rests);
+	std::vector<std::string> values(macro.params.size());
+	std::vector<bool> set(macro.params.size(), false);
+	size_t position = 0;
+	for (size_t i = 0; i < given.size(); i++) {
+		const std::string& argument = given[i];
+		size_t equals = argument.find('=');
+		size_t k = 0;
+		while (k < argument.size() && isSymbolChar(argument[k]))
+			k++;
+		if (k > 0 && k == equals && argument.compare(equals, 2, "==") != 0) {
+			auto named = std::find(macro.params.begin(), macro.params.end(), argument.substr(0, k));
+			if (named == macro.params.end())
+				gasFail(a, "parameter named `%s' does not exist for macro `%s'", argument.substr(0, k).c_str(),
+				        macro.name.c_str());
+			size_t which = size_t(named - macro.params.begin());
+			values[which] = argument.substr(equals + 1);
+			set[which] = !values[which].empty();
+			continue;
+		}
+		if (position >= macro.params.size())
+			gasFail(a, "too many positional arguments for macro `%s'", macro.name.c_str());
+		if (macro.vararg && position + 1 == macro.params.size()) {
+			values[position] = restAsWritten(rests[i]);
+			set[position] = !values[position].empty();
+			break;
+		}
+		values[position] = argument;
+		set[position] = !argument.empty();
+		position++;
+	}
+	for (size_t i = 0; i < values.size(); i++) {
+		if (set[i])
+			continue;
+		if (macro.required[i])
+			gasFail(a, "missing value for required parameter `%s' of macro `%s'", macro.params[i].c_str(),
+			        macro.name.c_str());
+		values[i] = macro.defaults[i];
+	}
+	Frame frame{};
+	frame.kind = FRAME_MACRO;
+	frame.text = substitute(macro.body->text, macro.params, values, std::to_string(a.macroCalls));
+	frame.body = macro.body;
+	a.macroCalls++;
+	pushExpansion(a, std::move(frame));
+}
+

@@ -1,0 +1,68 @@
+// Numbers as the assembler writes them: decimal, hexadecimal, octal,
+// binary, and character constants.
+#include "romquarry/gas/assembly.h"
+
+Value numberValue(std::string_view& text)
+{
+	int base = 10;
+	size_t i = 0;
+	if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && digitValue(text[2], 16) >= 0) {
+		base = 16;
+		i = 2;
+	} else if (text.size() > 2 && text[0] == '0' && (text[1] == 'b' || text[1] == 'B') && digitValue(text[2], 2) >= 0) {
+		base = 2;
+		i = 2;
+	} else if (text[0] == '0' && text.size() > 1 && digitValue(text[1], 10) >= 0) {
+		// Octal, also where an 8 or a 9 follows: the number ends there.
+		base = 8;
+		i = 1;
+	}
+	uint64_t value = 0;
+	bool overflow = false;
+	size_t first = i;
+	// The largest value that one more digit cannot overflow, and the largest
+	// digit that it may still take.
+	const uint64_t limit = base == 16 ? UINT64_MAX / 16 : base == 10 ? UINT64_MAX / 10 : base == 8 ? UINT64_MAX / 8 : UINT64_MAX / 2;
+	const uint64_t lastDigit = base == 16 ? UINT64_MAX % 16 : base == 10 ? UINT64_MAX % 10 : base == 8 ? UINT64_MAX % 8 : UINT64_MAX % 2;
+	for (int d; i < text.size() && (d = digitValue(text[i], base)) >= 0; i++) {
+		if (value > limit || (value == limit && uint64_t(d) > lastDigit))
+			overflow = true;
+		value = value * uint64_t(base) + uint64_t(d);
+	}
+	std::string_view written = text.substr(0, i);
+	text.remove_prefix(i);
+	// "1f" and "1b" refer to the local label "1" ahead or behind.
+	if (base == 10 || (base == 8 && i == first)) {
+		if (!text.empty() && (text[0] == 'f' || text[0] == 'b') && (text.size() == 1 || !isSymbolChar(text[1]))) {
+			std::string label = std::string(written) + text[0];
+			text.remove_prefix(1);
+			return notConstantValue(VALUE_ADDRESS, "the local label reference `" + label + "'");
+		}
+	}
+	if (!text.empty() && isSymbolChar(text[0]))
+		return notConstantValue(VALUE_INVALID, "malformed number `" + std::string(written) + text[0] + "'");
+	if (overflow)
+		return notConstantValue(VALUE_INVALID, "the number " + std::string(written) + " does not fit in 64 bits");
+	return constantValue(value);
+}
+
+// 'c, '\c: a character's code; decimal digits written behind it go on the
+// number, as the assembler reads them.
+Value characterValue(std::string_view& text)
+{
+	text.remove_prefix(1);
+	if (text.empty())
+		return constantValue('\n');
+	uint64_t value = uint8_t(text[0]);
+	text.remove_prefix(1);
+	if (value == '\\' && !text.empty()) {
+		char e = text[0];
+		text.remove_prefix(1);
+		value = e == 'b' ? 8 : e == 'f' ? 12 : e == 'n' ? 10 : e == 'r' ? 13 : e == 't' ? 9 : uint8_t(e);
+	}
+	while (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+		value = value * 10 + uint64_t(text[0] - '0');
+		text.remove_prefix(1);
+	}
+	return constantValue(value);
+}

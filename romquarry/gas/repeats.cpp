@@ -1,0 +1,64 @@
+// Repeats: .rept, .irp and .irpc, one pass of the body after another.
+#include "romquarry/gas/assembly.h"
+
+void fillRepeatPass(Frame& frame)
+{
+	frame.pos = 0;
+	frame.index = 0;
+	if (frame.param.empty()) {
+		frame.text = frame.body->text;
+		return;
+	}
+	size_t pass = frame.values.size() - 1 - size_t(frame.passesLeft);
+	frame.text = substitute(frame.body->text, {frame.param}, {frame.values[pass]}, std::string());
+}
+
+void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
+{
+	Frame frame{};
+	frame.kind = FRAME_REPEAT;
+	uint64_t passes = 0;
+	bool decided = true;
+	std::string why;
+	if (kind == "rept") {
+		Value count = evaluateAll(a, rest);
+		decided = count.kind == VALUE_CONSTANT;
+		why = decided ? std::string() : notConstantMessage(count);
+		passes = decided && int64_t(count.number) > 0 ? count.number : 0;
+	} else {
+		size_t n = 0;
+		while (n < rest.size() && isSymbolChar(rest[n]))
+			n++;
+		if (n == 0)
+			gasFail(a, "missing parameter name for .%.*s", int(kind.size()), kind.data());
+		frame.param = std::string(rest.substr(0, n));
+		// The values follow the name behind a comma or a blank.
+		std::string_view list = trimBlanks(rest.substr(n));
+		if (!list.empty() && list[0] == ',')
+			list = trimBlanks(list.substr(1));
+		if (kind == "irp") {
+			frame.values = splitArguments(list, nullptr);
+		} else {
+			std::string chars = list.size() >= 2 && list[0] == '"' && list.back() == '"'
+			                    ? std::string(list.substr(1, list.size() - 2)) : std::string(list);
+			for (char c : chars)
+				frame.values.emplace_back(1, c);
+		}
+		if (frame.values.empty())
+			frame.values.emplace_back();
+		passes = frame.values.size();
+	}
+	Location start = a.at;
+	std::string directive = "." + std::string(kind);
+	auto body = std::make_shared<Body>();
+	gatherBody(a, {".rept", ".irp", ".irpc"}, ".endr", directive.c_str(), *body);
+	if (!decided && containsFileDirective(body->text))
+		gasFailAt(a, start, "how often this repeats decides an .incbin or .include, but %s", why.c_str());
+	if (passes == 0 || body->text.empty())
+		return;
+	a.at = start;
+	frame.body = std::move(body);
+	frame.passesLeft = passes - 1;
+	fillRepeatPass(frame);
+	pushExpansion(a, std::move(frame));
+}

@@ -1,0 +1,66 @@
+// The symbol table: labels, symbols set to values, and symbols that stand
+// for an expression evaluated at each use.
+#include <algorithm>
+#include <cstdlib>
+
+#include "romquarry/gas/assembly.h"
+
+// What every label stands for here: an address.
+static const Symbol LABEL{SYMBOL_LABEL, 0, {}, false};
+
+// How many bytes of label names each block holds.
+static const size_t LABEL_BLOCK = 1 << 16;
+
+const Symbol* findSymbol(Assembly& a, std::string_view name)
+{
+	auto found = a.symbols.find(std::string(name));
+	if (found != a.symbols.end())
+		return &found->second;
+	for (; a.labelsIndexed < a.labels.size(); a.labelsIndexed++)
+		a.labelIndex.insert(a.labels[a.labelsIndexed]);
+	return a.labelIndex.count(name) ? &LABEL : nullptr;
+}
+
+void defineLabel(Assembly& a, std::string_view name)
+{
+	if (a.labelBlocks.empty() || a.labelBlockUsed + name.size() > LABEL_BLOCK) {
+		a.labelBlocks.emplace_back(new char[std::max(LABEL_BLOCK, name.size())]);
+		a.labelBlockUsed = 0;
+	}
+	char* kept = a.labelBlocks.back().get() + a.labelBlockUsed;
+	std::copy(name.begin(), name.end(), kept);
+	a.labelBlockUsed += name.size();
+	a.labels.emplace_back(kept, name.size());
+}
+
+void setSymbol(Assembly& a, std::string_view name, std::string_view expression, bool once, bool lazy)
+{
+	std::string key(name);
+	auto found = a.symbols.find(key);
+	if (found != a.symbols.end() && (once || lazy || found->second.fixed))
+		gasFail(a, "symbol `%s' is already defined", key.c_str());
+	Symbol symbol{SYMBOL_EXPRESSION, 0, std::string(expression), once || lazy};
+	if (!lazy) {
+		// A value that can be had now is kept; one that uses symbols not
+		// defined yet is worked out when it is used, as the assembler does
+		// (and one that uses addresses then says which).
+		Value value = evaluateAll(a, expression);
+		if (value.kind == VALUE_CONSTANT) {
+			symbol.kind = SYMBOL_CONSTANT;
+			symbol.value = value.number;
+			symbol.expression.clear();
+		}
+	}
+	a.symbols[key] = std::move(symbol);
+}
+
+void defineFromCommandLine(Assembly& a, const std::string& definition)
+{
+	size_t equals = definition.find('=');
+	if (equals == std::string::npos || equals == 0)
+		fail("bad --defsym \"%s\": the form is --defsym SYM=VALUE\n", definition.c_str());
+	// The value is a number as strtoull reads it in base 0: what follows it
+	// is not looked at.
+	uint64_t value = strtoull(definition.c_str() + equals + 1, nullptr, 0);
+	a.symbols[definition.substr(0, equals)] = Symbol{SYMBOL_CONSTANT, value, {}, false};
+}

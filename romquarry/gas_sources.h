@@ -1,0 +1,25 @@
+// The --gas reading of a run: each source read as one assembly, and the
+// base-ROM spans it takes added to the scan by the same rule as those of
+// the plain reading.
+#ifndef ROMQUARRY_GAS_SOURCES_H
+#define ROMQUARRY_GAS_SOURCES_H
+
+#include <cstdint>
+#include <vector>
+
+#include "romquarry/gas/gas.h"
+#include "romquarry/scan_state.h"
+
+struct GasRun {
+	GasSettings settings;
+	GasResult result;
+	// Where each of result.files stands in the scan's list of opened files.
+	std::vector<uint32_t> inScan;
+};
+
+// Reads the source at `path` ("-" is standard input) as the assembler
+// reads it, through scan.gas, and adds the spans it takes to the scan.
+// Every failure ends the run.
+void readGasSource(ScanState& scan, const char* path);
+
+#endif

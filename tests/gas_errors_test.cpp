@@ -1,0 +1,168 @@
+// What the --gas reading refuses: each case is a small source and the whole
+// message that ends the run, with status 1.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "romquarry/gas/gas.h"
+#include "support.h"
+
+namespace {
+
+struct ErrorCase {
+	const char* name;
+	std::string source; // t.s
+	std::string message;
+	std::vector<std::pair<std::string, std::string>> files = {};
+	std::vector<std::string> defsyms = {};
+	bool fatalWarnings = false;
+};
+
+const std::string ADDRESS = ", an address that only the assembler knows\n";
+
+const std::vector<ErrorCase>& errorCases()
+{
+	static const std::vector<ErrorCase> table = {
+		{"undefined symbol", ".incbin \"baserom.gba\", nope, 1\n", "t.s:1: symbol `nope' is not defined\n"},
+		{"undefined symbol in the size", "\n.incbin \"baserom.gba\", 1, SIZE\n", "t.s:2: symbol `SIZE' is not defined\n"},
+		{"label", "here:\n.incbin \"baserom.gba\", here, 1\n", "t.s:2: this needs the value of the label `here'" + ADDRESS},
+		{"current address", ".incbin \"baserom.gba\", ., 1\n", "t.s:1: this needs the value of `.' (the current address)" + ADDRESS},
+		{"label difference", "a: b: .incbin \"baserom.gba\", 0, b - a\n", "t.s:1: this needs the value of the label `b'" + ADDRESS},
+		{"local label", "1: .incbin \"baserom.gba\", 1b, 1\n",
+		 "t.s:1: this needs the value of the local label reference `1b'" + ADDRESS},
+		{"symbol set to a label", "a:\n.set b, a + 4\n.incbin \"baserom.gba\", b, 1\n",
+		 "t.s:3: this needs the value of the label `a'" + ADDRESS},
+		{"past the end", ".incbin \"baserom.gba\", 4000, 97\n", "t.s:1: skip (4000) or count (97) invalid for file size (4096)\n"},
+		{"skip past the end", ".incbin \"baserom.gba\", 4097\n", "t.s:1: skip (4097) or count (-1) invalid for file size (4096)\n"},
+		{"negative skip", ".incbin \"baserom.gba\", -1, 2\n", "t.s:1: skip (-1) or count (2) invalid for file size (4096)\n"},
+		{"negative count", ".incbin \"baserom.gba\", 0, -1\n", "t.s:1: skip (0) or count (-1) invalid for file size (4096)\n"},
+		{"junk after the count", ".incbin \"baserom.gba\", 1, 2, 3\n",
+		 "t.s:1: junk at end of line, first unrecognized character is `,'\n"},
+		{"no comma", ".incbin \"baserom.gba\" 1, 2\n", "t.s:1: junk at end of line, first unrecognized character is `1'\n"},
+		{"unclosed parenthesis", ".incbin \"baserom.gba\", (1, 2\n", "t.s:1: missing `)'\n"},
+		{"malformed number", ".incbin \"baserom.gba\", 12ab, 2\n", "t.s:1: malformed number `12a'\n"},
+		{"octal with an 8", ".incbin \"baserom.gba\", 08, 2\n", "t.s:1: malformed number `08'\n"},
+		{"number too large", ".incbin \"baserom.gba\", 0x10000000000000000, 2\n",
+		 "t.s:1: the number 0x10000000000000000 does not fit in 64 bits\n"},
+		{"file name without quotes", ".incbin baserom.gba, 1, 2\n", "t.s:1: .incbin needs the name of a file, in double quotes\n"},
+		{"include not found", "\n\n.include \"nope.s\"\n", "t.s:3: unable to open file \"nope.s\" for reading\n  No such file or directory\n"},
+		{"include not found beside the includer", ".include \"sub/a.s\"\n", "sub/a.s:1: unable to open file \"b.s\" for reading\n  No such file or directory\n",
+		 {{"sub/a.s", ".include \"b.s\"\n"}, {"sub/b.s", ""}}},
+		{"error in an include", ".include \"inc.s\"\n", "inc.s:2: symbol `x' is not defined\n",
+		 {{"inc.s", "\n.incbin \"baserom.gba\", x, 1\n"}}},
+		{"macro left open", ".macro m\n.incbin \"baserom.gba\", 1, 1\n", "t.s:1: .macro is not closed by .endm\n"},
+		{"rept left open", "\n.rept 2\n", "t.s:2: .rept is not closed by .endr\n"},
+		{"irp left open", ".irp x, 1\n.endm\n", "t.s:1: .irp is not closed by .endr\n"},
+		{"if left open", ".if 1\n.if 0\n.endif\n", "t.s:1: .if is not closed by .endif\n"},
+		{"endif without if", ".endif\n", "t.s:1: .endif without .if\n"},
+		{"altmacro", ".altmacro\n",
+		 "t.s:1: .altmacro is not supported by this reading: the statements that follow could not be read as the "
+		 "assembler reads them\n"},
+		{"condition on addresses deciding an incbin", "a: b:\n.if b - a\n.incbin \"baserom.gba\", 1, 1\n.endif\n",
+		 "t.s:2: this condition decides an .incbin of the base ROM at t.s:3, but this needs the value of the label `b'" +
+		     ADDRESS},
+		{"else of a condition on addresses", ".if .\n.else\n.include \"inc.s\"\n.endif\n",
+		 "t.s:1: this condition decides an .include at t.s:3, but this needs the value of `.' (the current address)" +
+		     ADDRESS,
+		 {{"inc.s", ""}}},
+		{"condition on an undefined symbol", ".if V\n.incbin \"baserom.gba\", 1, 1\n.endif\n",
+		 "t.s:1: this condition decides an .incbin of the base ROM at t.s:2, but symbol `V' is not defined\n"},
+		{"symbol set under a condition on addresses",
+		 "N = 1\n.if .\nN = 2\n.endif\n.incbin \"baserom.gba\", N, 1\n",
+		 "t.s:5: symbol `N' is set at t.s:3 under the condition at t.s:2, but this needs the value of `.' (the "
+		 "current address)" + ADDRESS},
+		{"end under a condition on addresses", ".if .\n.end\n.endif\n",
+		 "t.s:1: this condition decides an .end at t.s:2, but this needs the value of `.' (the current address)" +
+		     ADDRESS},
+		{"repeat count on addresses", "a:\n.rept a\n.incbin \"baserom.gba\", 1, 1\n.endr\n",
+		 "t.s:2: how often this repeats decides an .incbin or .include, but this needs the value of the label `a'" +
+		     ADDRESS},
+		{"error in a macro", ".macro m\n.incbin \"baserom.gba\", x, 1\n.endm\n\nm\n",
+		 "t.s:2: symbol `x' is not defined\n  t.s:5: macro called from here\n"},
+		{"error in a repeat in a macro", ".macro m\n.rept 1\n.incbin \"baserom.gba\", x, 1\n.endr\n.endm\nm\n",
+		 "t.s:3: symbol `x' is not defined\n  t.s:2: repeated from here\n  t.s:6: macro called from here\n"},
+		{"missing required argument", ".macro m a:req\n.endm\nm\n",
+		 "t.s:3: missing value for required parameter `a' of macro `m'\n"},
+		{"too many arguments", ".macro m a\n.endm\nm 1, 2\n", "t.s:3: too many positional arguments for macro `m'\n"},
+		{"unknown named argument", ".macro m a\n.endm\nm b=1\n", "t.s:3: parameter named `b' does not exist for macro `m'\n"},
+		{"equiv twice", ".equiv a, 1\n.equiv a, 2\n", "t.s:2: symbol `a' is already defined\n"},
+		{"symbol defined by itself", ".set a, a + 1\n.incbin \"baserom.gba\", a, 1\n",
+		 "t.s:2: symbol `a' is defined in terms of itself\n"},
+		{"line markers", "# 10 \"orig.s\"\n\n.incbin \"baserom.gba\", x, 1\n", "orig.s:11: symbol `x' is not defined\n"},
+		{"count zero with fatal warnings", ".incbin \"baserom.gba\", 1, 0\n",
+		 "t.s:1: warning: .incbin count zero: the rest of `baserom.gba' is taken, as the assembler does (warnings are "
+		 "fatal)\n",
+		 {}, {}, true},
+		{"division by zero with fatal warnings", ".incbin \"baserom.gba\", 1 / 0, 1\n",
+		 "t.s:1: warning: division by zero (warnings are fatal)\n", {}, {}, true},
+		{"bad defsym", "", "bad --defsym \"X\": the form is --defsym SYM=VALUE\n", {}, {"X"}},
+	};
+	return table;
+}
+
+void assembleCase(const ErrorCase& c)
+{
+	std::vector<std::string> dirs;
+	GasSettings settings{&dirs, &c.defsyms, "baserom.gba", c.fatalWarnings};
+	GasResult result;
+	gasAssemble(settings, "t.s", result);
+}
+
+// `text` as a regular expression that matches just it.
+std::string literally(const std::string& text)
+{
+	std::string pattern = "^";
+	for (char c : text) {
+		if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+			pattern += '\\';
+		pattern += c;
+	}
+	return pattern + "$";
+}
+
+TEST(GasErrors, EachEndsTheRunWithItsMessage)
+{
+	for (const ErrorCase& c : errorCases()) {
+		InScratchDir here;
+		writeFile("baserom.gba", romBytes(4096));
+		writeFile("t.s", c.source);
+		for (const auto& file : c.files)
+			writeFile(file.first, file.second);
+		EXPECT_EXIT(assembleCase(c), testing::ExitedWithCode(1), literally(c.message)) << c.name;
+	}
+}
+
+TEST(GasErrors, MissingSourceAndBaseRom)
+{
+	InScratchDir here;
+	writeFile("t.s", "");
+	EXPECT_EXIT(assembleCase(ErrorCase{"", "", ""}), testing::ExitedWithCode(1),
+	            literally("unable to open \"baserom.gba\" for reading\n  No such file or directory\n"));
+	writeFile("baserom.gba", "x");
+	std::vector<std::string> none;
+	GasSettings settings{&none, &none, "baserom.gba", false};
+	GasResult result;
+	EXPECT_EXIT(gasAssemble(settings, "nope.s", result), testing::ExitedWithCode(1),
+	            literally("unable to open file \"nope.s\" for reading\n  No such file or directory\n"));
+}
+
+TEST(GasErrors, AWarningAloneGoesOn)
+{
+	InScratchDir here;
+	writeFile("baserom.gba", romBytes(16));
+	writeFile("t.s", ".incbin \"baserom.gba\", 4, 0\n");
+	std::vector<std::string> none;
+	GasSettings settings{&none, &none, "baserom.gba", false};
+	GasResult result;
+	testing::internal::CaptureStderr();
+	gasAssemble(settings, "t.s", result);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	          "t.s:1: warning: .incbin count zero: the rest of `baserom.gba' is taken, as the assembler does\n");
+	ASSERT_EQ(result.spans.size(), 1u);
+	EXPECT_EQ(result.spans[0].offset, 4u);
+	EXPECT_EQ(result.spans[0].size, 12u);
+}
+
+} // namespace

@@ -105,6 +105,10 @@ static bool readLine(const std::string& line, GasCase& c)
 		c.assemblerPasses = verdict == "passes";
 		return verdict == "passes" || verdict == "fails";
 	}
+	if (key == "stdin") {
+		c.standardInput = true;
+		return true;
+	}
 	if (key == "prep") {
 		std::string what;
 		in >> what;
@@ -135,6 +139,10 @@ bool readGasCase(const std::string& dir, GasCase& c, std::string& error)
 		}
 	}
 	currentSource(c);
+	if (c.standardInput && c.sources.size() != 1) {
+		error = dir + "/expect: \"stdin\" with more than one source";
+		return false;
+	}
 	if (c.failsAt.empty() && c.assemblerPasses) {
 		error = dir + "/expect: \"assembler passes\" without \"fails\"";
 		return false;

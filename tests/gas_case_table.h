@@ -42,6 +42,7 @@ struct GasCase {
 	std::string failsAt;              // "FILE:LINE" of the error, or ""
 	bool assemblerPasses = false;     // with failsAt: the assembler takes it
 	bool globalLabels = false;        // the sources use `name::`
+	bool standardInput = false;       // case.s is given on standard input, as `-`
 };
 
 // Reads `dir`/expect into `c`; false with `error` set when it is malformed.

@@ -36,6 +36,19 @@ std::string expectedObjectBytes(const GasCaseSource& source, const std::string& 
 	return bytes;
 }
 
+// Runs `program` in `dir` on `source`, given as `-` on standard input
+// when the case says so.
+RunResult runOnSource(const GasCase& c, const std::string& program, std::vector<std::string> args,
+                      const ScratchDir& dir, const std::string& source)
+{
+	if (!c.standardInput) {
+		args.push_back(source);
+		return run(program, args, dir.path);
+	}
+	args.push_back("-");
+	return runWithInput(program, args, dir.path, readFile(dir / source));
+}
+
 bool hasLineStarting(const std::string& text, const std::string& start)
 {
 	for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
@@ -60,8 +73,8 @@ TEST_P(GasCaseTable, AssemblerTakesTheListedBytes)
 		if (c.globalLabels)
 			writeFile(dir / source.name, expandGlobalLabels(readFile(dir / source.name)));
 		std::vector<std::string> args = c.args;
-		args.insert(args.end(), {"-o", "object.o", source.name});
-		RunResult r = run(as, args, dir.path);
+		args.insert(args.end(), {"-o", "object.o"});
+		RunResult r = runOnSource(c, as, args, dir, source.name);
 		if (!c.failsAt.empty() && !c.assemblerPasses) {
 			EXPECT_NE(r.status, 0) << source.name << ": the assembler takes what the case says it refuses";
 			continue;
@@ -86,9 +99,9 @@ TEST_P(GasCaseTable, ReaderTakesTheListedSpans)
 		args.insert(args.end(), {"--rom", c.rom});
 	args.insert(args.end(), {"-o", "out.ips"});
 	args.insert(args.end(), c.args.begin(), c.args.end());
-	for (const GasCaseSource& source : c.sources)
-		args.push_back(source.name);
-	RunResult r = run(ROMQUARRY, args, dir.path);
+	for (size_t i = 0; i + 1 < c.sources.size(); i++)
+		args.push_back(c.sources[i].name);
+	RunResult r = runOnSource(c, ROMQUARRY, args, dir, c.sources.back().name);
 	if (!c.failsAt.empty()) {
 		EXPECT_EQ(r.status, 1) << r.err;
 		EXPECT_EQ(r.err.compare(0, c.failsAt.size() + 2, c.failsAt + ": "), 0) << r.err;

@@ -1,0 +1,2 @@
+.incbin "baserom.gba", 'a1, 4
+.incbin "baserom.gba", '\03, 4

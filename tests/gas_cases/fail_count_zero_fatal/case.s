@@ -1,0 +1,1 @@
+.incbin "baserom.gba", 0xf00, 0

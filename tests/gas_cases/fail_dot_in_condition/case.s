@@ -1,0 +1,4 @@
+.byte 1, 2, 3, 4
+.if . == 4
+.incbin "baserom.gba", 0x100, 4
+.endif

@@ -1,0 +1,3 @@
+first: .byte 1
+second:
+.incbin "baserom.gba", 0x100, second - first

@@ -1,0 +1,1 @@
+here: .incbin "baserom.gba", here, 4

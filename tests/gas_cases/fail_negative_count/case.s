@@ -1,0 +1,1 @@
+.incbin "baserom.gba", 4, -4

@@ -1,0 +1,4 @@
+.if 1
+.incbin "baserom.gba", 0x100, 4
+.end
+.endif

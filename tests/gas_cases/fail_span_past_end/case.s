@@ -1,0 +1,2 @@
+.incbin "baserom.gba", 0xff0, 0x10
+.incbin "baserom.gba", 0xff0, 0x11

@@ -1,0 +1,2 @@
+.incbin "baserom.gba", LATER, 4
+.set LATER, 0x100

@@ -1,0 +1,2 @@
+.incbin "baserom.gba"
+.incbin "baserom.gba", , 4

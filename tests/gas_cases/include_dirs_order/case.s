@@ -1,0 +1,3 @@
+.include "both.inc"
+.include "second.inc"
+.include "here.inc"

@@ -1,0 +1,6 @@
+.macro TakeChunk
+	.incbin "baserom.gba", 0x100, 4
+.endm
+	takechunk
+	TAKECHUNK
+	TakeChunk

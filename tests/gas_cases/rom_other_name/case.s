@@ -1,0 +1,3 @@
+.incbin "baserom_us.gba", 0x100, 4
+.incbin "baserom.gba", 0x100, 4
+.incbin "baserom_us.gba", 0x104

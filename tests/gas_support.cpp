@@ -7,23 +7,6 @@
 
 #include "support.h"
 
-std::string findOnPath(const std::string& program)
-{
-	const char* path = getenv("PATH");
-	std::string dirs = path ? path : "/usr/bin:/bin";
-	for (size_t start = 0; start <= dirs.size();) {
-		size_t end = dirs.find(':', start);
-		if (end == std::string::npos)
-			end = dirs.size();
-		std::string dir = dirs.substr(start, end - start);
-		std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
-		if (access(candidate.c_str(), X_OK) == 0)
-			return candidate;
-		start = end + 1;
-	}
-	return "";
-}
-
 static uint32_t le32(const std::string& bytes, uint64_t at)
 {
 	uint32_t value = 0;

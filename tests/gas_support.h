@@ -11,8 +11,6 @@
 
 using ByteSpan = std::pair<uint64_t, uint64_t>; // offset, size
 
-// The full path of `program` found on PATH, or "" when it is not there.
-std::string findOnPath(const std::string& program);
 
 // The contents of every allocated section with bytes in a 32-bit
 // little-endian ELF object (.text, .data, .rodata...), in section header

@@ -1,8 +1,6 @@
 // .include and .incbin: the files that an assembly reads, and the spans of
 // the base ROM that it takes.
 #include <cerrno>
-#include <cinttypes>
-#include <cstring>
 #include <sys/stat.h>
 
 #include "romquarry/gas/assembly.h"

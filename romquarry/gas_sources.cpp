@@ -2,10 +2,10 @@
 
 #include "romquarry/spans.h"
 
-void readGasSource(ScanState& scan, const char* path)
+void readGasSource(ScanState& scan, const char* path, const IncludeFrame* namedIn)
 {
 	GasRun& run = *scan.gas;
-	gasAssemble(run.settings, path, run.result);
+	gasAssemble(run.settings, path, run.result, namedIn);
 	const std::vector<std::string>& files = run.result.files;
 	for (size_t i = run.inScan.size(); i < files.size(); i++)
 		run.inScan.push_back(noteSource(scan.opened, files[i]));

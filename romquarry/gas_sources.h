@@ -19,7 +19,8 @@ struct GasRun {
 
 // Reads the source at `path` ("-" is standard input) as the assembler
 // reads it, through scan.gas, and adds the spans it takes to the scan.
-// Every failure ends the run.
-void readGasSource(ScanState& scan, const char* path);
+// Every failure ends the run; `namedIn` is the linker script's line that
+// names the source, where one does.
+void readGasSource(ScanState& scan, const char* path, const IncludeFrame* namedIn = nullptr);
 
 #endif

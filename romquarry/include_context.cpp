@@ -9,11 +9,21 @@
 #include <sys/stat.h>
 
 #include "common/fail.h"
+#include "romquarry/messages.h"
+
+void contextIncludedAt(const char* path, int32_t line)
+{
+	contextLine("included from %s:%d", path, int(line));
+}
 
 void contextIncludedFrom(const IncludeFrame* frame)
 {
-	for (; frame; frame = frame->including)
-		contextLine("%s %s:%d", frame->including ? "included from" : "named in", frame->path, int(frame->line));
+	for (; frame; frame = frame->including) {
+		if (frame->script)
+			contextLine("named in %s:%d", frame->path, int(frame->line));
+		else
+			contextIncludedAt(frame->path, frame->line);
+	}
 }
 
 void contextIncludeReason(const std::string& path, const std::string& tried, int error)
@@ -98,4 +108,20 @@ void contextIncludeSearched(const std::string& path, const std::vector<std::stri
 		contextLine("hint: add -I with the directory that holds %s", path.c_str());
 	else
 		contextLine("hint: %s is in the project: add -I %s", below(dir, path).c_str(), dir.c_str());
+}
+
+void contextOpenInclude(const std::string& path, const std::string& tried, int error, const IncludeFrame* from,
+                        const std::vector<std::string>& dirs)
+{
+	contextIncludeReason(path, tried, error);
+	contextIncludedFrom(from);
+	contextIncludeSearched(path, dirs, error);
+}
+
+void failOpenSource(const char* path, int error, const IncludeFrame* namedIn)
+{
+	failureLine(MSG_OPEN_SOURCE, path);
+	contextReason(error);
+	contextIncludedFrom(namedIn);
+	endFailure();
 }

@@ -11,16 +11,29 @@
 
 // One file being read, and the line of it being read: a chain of them leads
 // from an included file to the source that included it, and on to the
-// linker script, whose frame has no `including`.
+// linker script, whose frame has no `including` and is marked `script`.
 struct IncludeFrame {
 	const char* path; // as opened
 	int32_t line;
 	const IncludeFrame* including;
+	bool script = false;
 };
 
-// "included from PATH:LINE" for each frame that was included, then "named in
+// "included from PATH:LINE": one step of a chain.
+void contextIncludedAt(const char* path, int32_t line);
+
+// contextIncludedAt for each frame that was included, then "named in
 // PATH:LINE" for the linker script's line; nothing for a null chain.
 void contextIncludedFrom(const IncludeFrame* frame);
+
+// The context lines of an .include of `path` that opened nowhere (see
+// contextIncludeReason, contextIncludedFrom, contextIncludeSearched).
+void contextOpenInclude(const std::string& path, const std::string& tried, int error, const IncludeFrame* from,
+                        const std::vector<std::string>& dirs);
+
+// A source that cannot be opened ends the run: the message, the system's
+// reason and, for a source the linker script names, its line there.
+[[noreturn]] void failOpenSource(const char* path, int error, const IncludeFrame* namedIn);
 
 // The reason an .include of `path` opened nowhere: `error`, met at
 // `tried`, which is named when it is not `path` as written.

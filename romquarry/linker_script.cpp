@@ -31,7 +31,7 @@ void scanLinkerScript(FILE* script, ScanState& scan, const char* scriptPath)
 {
 	LineBuffer& buffer = scan.lines;
 	std::string sourcePath;
-	IncludeFrame scriptLine{scriptPath, 0, nullptr};
+	IncludeFrame scriptLine{scriptPath, 0, nullptr, true};
 	for (;;) {
 		if (readLine(buffer, script) < 0) {
 			if (feof(script))
@@ -57,7 +57,7 @@ void scanLinkerScript(FILE* script, ScanState& scan, const char* scriptPath)
 		match[2] = '\0';
 		sourcePath.assign(object, match + 2);
 		if (scan.gas)
-			readGasSource(scan, sourcePath.c_str());
+			readGasSource(scan, sourcePath.c_str(), &scriptLine);
 		else
 			getIncbinsFromFile(scan, sourcePath.c_str(), &scriptLine);
 	}

@@ -31,21 +31,11 @@ void failUnknownOption(const char* option)
 	endFailure();
 }
 
-void failOpenSource(const char* path, int error, const IncludeFrame* namedIn)
-{
-	failureLine(MSG_OPEN_SOURCE, path);
-	contextReason(error);
-	contextIncludedFrom(namedIn);
-	endFailure();
-}
-
 void failOpenInclude(const std::string& path, const std::string& tried, int error, const IncludeFrame* from,
                      const std::vector<std::string>& dirs)
 {
 	failureLine(MSG_OPEN_SOURCE, path.c_str());
-	contextIncludeReason(path, tried, error);
-	contextIncludedFrom(from);
-	contextIncludeSearched(path, dirs, error);
+	contextOpenInclude(path, tried, error, from, dirs);
 	endFailure();
 }
 

@@ -87,8 +87,6 @@ static const char MSG_STDOUT[] = "unable to write standard output\n";
 [[noreturn]] void failOption(const char* message, const char* needs);
 // With --gas, an option that none of the rows names.
 [[noreturn]] void failUnknownOption(const char* option);
-// A source that cannot be opened; `namedIn` is the linker script's line.
-[[noreturn]] void failOpenSource(const char* path, int error, const IncludeFrame* namedIn);
 // An .include of `path` that opened nowhere (see contextIncludeReason and
 // contextIncludeSearched); `from` is the line that includes it.
 [[noreturn]] void failOpenInclude(const std::string& path, const std::string& tried, int error,

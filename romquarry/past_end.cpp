@@ -23,6 +23,16 @@ void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int
 	past.size = size;
 }
 
+void contextSpanPastEnd(const char* file, int32_t line, uint64_t offset, uint64_t size, const char* romName,
+                        uint64_t romSize)
+{
+	std::string where = file ? std::string(file) + ":" + std::to_string(line) + ": " : std::string();
+	contextLine("%sthe span of 0x%llX bytes at 0x%llX ends at 0x%llX", where.c_str(), (unsigned long long)size,
+	            (unsigned long long)offset, (unsigned long long)(offset + size));
+	contextLine("%s has 0x%llX bytes: is it the ROM that the project is built from?", romName,
+	            (unsigned long long)romSize);
+}
+
 void contextPastEnd(const SpanPastEnd& past, FILE* baserom)
 {
 	if (past.count == 0) {
@@ -32,11 +42,7 @@ void contextPastEnd(const SpanPastEnd& past, FILE* baserom)
 			            past.romName.c_str(), (unsigned long long)st.st_size, (unsigned long long)past.romSize);
 		return;
 	}
-	contextLine("%s:%d: the span of 0x%llX bytes at 0x%llX ends at 0x%llX", past.file.c_str(), int(past.line),
-	            (unsigned long long)past.size, (unsigned long long)past.offset,
-	            (unsigned long long)(past.offset + past.size));
-	contextLine("%s has 0x%llX bytes: is it the ROM that the project is built from?", past.romName.c_str(),
-	            (unsigned long long)past.romSize);
+	contextSpanPastEnd(past.file.c_str(), past.line, past.offset, past.size, past.romName.c_str(), past.romSize);
 	if (past.count > 1)
 		contextLine("%llu directives in all reach past its end", (unsigned long long)past.count);
 }

@@ -39,6 +39,12 @@ inline void checkSpanEnd(SpanPastEnd& past, const SourceList& opened, uint32_t f
 		notePastEnd(past, opened, file, line, offset, size);
 }
 
+// The span of `size` bytes at `offset` ends past the base ROM `romName` of
+// `romSize` bytes: what it reaches and what the base ROM has, with the
+// directive's FILE:LINE in front where `file` is not null.
+void contextSpanPastEnd(const char* file, int32_t line, uint64_t offset, uint64_t size, const char* romName,
+                        uint64_t romSize);
+
 // The context lines behind the read failure: the directive, the base ROM's
 // size, and how many directives reach past it; or, when none does, that the
 // base ROM shrank while it was read.

@@ -182,9 +182,12 @@ TEST(GasCli, EachFailureEndsTheRunWithItsMessageAndNoPatch)
 		{"label", {{"t.s", "start:\n.incbin \"baserom.gba\", start, 4\n"}}, {"--gas", "t.s"},
 		 "t.s:2: this needs the value of the label `start', an address that only the assembler knows\n"},
 		{"past the end of the base ROM", {{"t.s", ".incbin \"baserom.gba\", 0xFFF0, 0x11\n"}}, {"--gas", "t.s"},
-		 "t.s:1: skip (65520) or count (17) invalid for file size (65536)\n"},
+		 "t.s:1: skip (65520) or count (17) invalid for file size (65536)\n"
+		 "  the span of 0x11 bytes at 0xFFF0 ends at 0x10001\n"
+		 "  baserom.gba has 0x10000 bytes: is it the ROM that the project is built from?\n"},
 		{"include not found", {{"t.s", ".include \"macros.inc\"\n"}}, {"--gas", "t.s"},
-		 "t.s:1: unable to open file \"macros.inc\" for reading\n  No such file or directory\n"},
+		 "t.s:1: unable to open file \"macros.inc\" for reading\n  No such file or directory\n"
+		 "  looked in: the project root\n  hint: add -I with the directory that holds macros.inc\n"},
 		{"conditional left open", {{"t.s", ".ifdef X\n"}}, {"--gas", "t.s"}, "t.s:1: .if is not closed by .endif\n"},
 		{"error in a macro", {{"t.s", ".macro blob a\n.incbin \"baserom.gba\", \\a, N\n.endm\nblob 1\n"}},
 		 {"--gas", "t.s"}, "t.s:2: symbol `N' is not defined\n  t.s:4: macro called from here\n"},

@@ -34,7 +34,9 @@ const std::vector<ErrorCase>& errorCases()
 		 "t.s:1: this needs the value of the local label reference `1b'" + ADDRESS},
 		{"symbol set to a label", "a:\n.set b, a + 4\n.incbin \"baserom.gba\", b, 1\n",
 		 "t.s:3: this needs the value of the label `a'" + ADDRESS},
-		{"past the end", ".incbin \"baserom.gba\", 4000, 97\n", "t.s:1: skip (4000) or count (97) invalid for file size (4096)\n"},
+		{"past the end", ".incbin \"baserom.gba\", 4000, 97\n", "t.s:1: skip (4000) or count (97) invalid for file size (4096)\n"
+		 "  the span of 0x61 bytes at 0xFA0 ends at 0x1001\n"
+		 "  baserom.gba has 0x1000 bytes: is it the ROM that the project is built from?\n"},
 		{"skip past the end", ".incbin \"baserom.gba\", 4097\n", "t.s:1: skip (4097) or count (-1) invalid for file size (4096)\n"},
 		{"negative skip", ".incbin \"baserom.gba\", -1, 2\n", "t.s:1: skip (-1) or count (2) invalid for file size (4096)\n"},
 		{"negative count", ".incbin \"baserom.gba\", 0, -1\n", "t.s:1: skip (0) or count (-1) invalid for file size (4096)\n"},
@@ -47,8 +49,10 @@ const std::vector<ErrorCase>& errorCases()
 		{"number too large", ".incbin \"baserom.gba\", 0x10000000000000000, 2\n",
 		 "t.s:1: the number 0x10000000000000000 does not fit in 64 bits\n"},
 		{"file name without quotes", ".incbin baserom.gba, 1, 2\n", "t.s:1: .incbin needs the name of a file, in double quotes\n"},
-		{"include not found", "\n\n.include \"nope.s\"\n", "t.s:3: unable to open file \"nope.s\" for reading\n  No such file or directory\n"},
-		{"include not found beside the includer", ".include \"sub/a.s\"\n", "sub/a.s:1: unable to open file \"b.s\" for reading\n  No such file or directory\n",
+		{"include not found", "\n\n.include \"nope.s\"\n", "t.s:3: unable to open file \"nope.s\" for reading\n  No such file or directory\n"
+		 "  looked in: the project root\n  hint: add -I with the directory that holds nope.s\n"},
+		{"include not found beside the includer", ".include \"sub/a.s\"\n", "sub/a.s:1: unable to open file \"b.s\" for reading\n  No such file or directory\n"
+		 "  included from t.s:1\n  looked in: the project root\n  hint: sub/b.s is in the project: add -I sub\n",
 		 {{"sub/a.s", ".include \"b.s\"\n"}, {"sub/b.s", ""}}},
 		{"error in an include", ".include \"inc.s\"\n", "inc.s:2: symbol `x' is not defined\n",
 		 {{"inc.s", "\n.incbin \"baserom.gba\", x, 1\n"}}},

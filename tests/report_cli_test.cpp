@@ -126,13 +126,6 @@ const std::string MAP =
 	"legend: #e15759 sound: 1536 bytes, 2.34%, 3 directives\n"
 	"legend: #ececec not from the base ROM\n";
 
-std::string checked(const std::string& kind, const std::string& path)
-{
-	RunResult check = runReportCheck({kind, path});
-	EXPECT_EQ(check.status, 0) << check.out << check.err;
-	return check.out;
-}
-
 TEST(ReportOutputs, EveryFigureInEveryForm)
 {
 	SKIP_WITHOUT_PYTHON();
@@ -152,8 +145,8 @@ TEST(ReportOutputs, EveryFigureInEveryForm)
 	EXPECT_EQ(readPatchRecords(readFile(p.dir / "baserom.ips"), ok).size(), 9u);
 	EXPECT_EQ(readFile(p.dir / "report.txt"), TEXT);
 	EXPECT_EQ(readFile(p.dir / "out/report.json"), JSON);
-	EXPECT_EQ(checked("json", p.dir / "out/report.json"), "ok\n");
-	EXPECT_EQ(checked("svg", p.dir / "map.svg"), MAP);
+	EXPECT_EQ(reportChecked("json", p.dir / "out/report.json"), "ok\n");
+	EXPECT_EQ(reportChecked("svg", p.dir / "map.svg"), MAP);
 }
 
 TEST(ReportOutputs, DashIsStandardOutputAndMessagesMoveToStandardError)
@@ -186,6 +179,38 @@ TEST(ReportOutputs, WithTheDependencyFile)
 	EXPECT_EQ(readFile(p.dir / "deps.d").substr(0, 40), "baserom.ips: ld_script.txt baserom.gba \\");
 }
 
+// The same figures whichever reading finds the directives and whichever
+// format the patch takes, beside the dependency file.
+TEST(ReportOutputs, WithEitherReadingAndEitherFormat)
+{
+	SKIP_WITHOUT_PYTHON();
+	struct Case {
+		std::vector<std::string> options;
+		const PatchVariant* variant;
+	};
+	for (const Case& c : {Case{{"--gas"}, &IPS_PATCH}, Case{{"--ips32"}, &IPS32_PATCH},
+	                      Case{{"--gas", "--ips32", "--MD", "deps.d"}, &IPS32_PATCH}}) {
+		SCOPED_TRACE(c.options[0] + (c.options.size() > 1 ? " " + c.options[1] : ""));
+		ReportProject p;
+		std::vector<std::string> args = c.options;
+		args.insert(args.end(), {"--report", "report.txt", "--report-json", "report.json", "--map", "map.svg"});
+		RunResult r = p.run(args);
+		ASSERT_EQ(r.status, 0) << r.err;
+		EXPECT_EQ(r.out, SPLASH + CREATED);
+		EXPECT_EQ(r.err, "");
+		bool ok;
+		EXPECT_EQ(readPatchRecords(readFile(p.dir / "baserom.ips"), ok, *c.variant).size(), 9u);
+		EXPECT_TRUE(ok);
+		EXPECT_EQ(readFile(p.dir / "report.txt"), TEXT);
+		EXPECT_EQ(readFile(p.dir / "report.json"), JSON);
+		EXPECT_EQ(reportChecked("json", p.dir / "report.json"), "ok\n");
+		EXPECT_EQ(reportChecked("svg", p.dir / "map.svg"), MAP);
+		if (c.options.size() > 2) {
+			EXPECT_EQ(readFile(p.dir / "deps.d").substr(0, 40), "baserom.ips: ld_script.txt baserom.gba \\");
+		}
+	}
+}
+
 TEST(ReportOutputs, ReplacedNeverWrittenThroughALink)
 {
 	ReportProject p;
@@ -213,9 +238,9 @@ TEST(ReportOutputs, ProjectWithoutBaseRomBytes)
 	                 "Patch records  0\n");
 	EXPECT_EQ(r.err.substr(0, SPLASH.size() + NO_HUNKS_START.size()), SPLASH + NO_HUNKS_START);
 	EXPECT_FALSE(fileExists(dir / "baserom.ips"));
-	EXPECT_EQ(checked("json", dir / "r.json"), "ok\n");
+	EXPECT_EQ(reportChecked("json", dir / "r.json"), "ok\n");
 	EXPECT_NE(readFile(dir / "r.json").find("\"taken\": {\"bytes\": 0, \"percent\": 0.00"), std::string::npos);
-	EXPECT_EQ(checked("svg", dir / "map.svg"), "title: baserom.gba: 0.00% still from the base ROM (0 of 65536 bytes)\n"
+	EXPECT_EQ(reportChecked("svg", dir / "map.svg"), "title: baserom.gba: 0.00% still from the base ROM (0 of 65536 bytes)\n"
 	                                           "legend: #ececec not from the base ROM\n");
 	EXPECT_NE(readFile(dir / "map.svg").find("fill=\"url(#plain)\""), std::string::npos);
 }

@@ -362,6 +362,13 @@ RunResult runReportCheck(const std::vector<std::string>& args)
 	return run(python, all);
 }
 
+std::string reportChecked(const std::string& kind, const std::string& path)
+{
+	RunResult check = runReportCheck({kind, path});
+	EXPECT_EQ(check.status, 0) << check.out << check.err;
+	return check.out;
+}
+
 std::string firstLine(const std::string& message)
 {
 	size_t end = message.find('\n');

@@ -116,6 +116,9 @@ std::string findOnPath(const std::string& name);
 // Runs tests/report_check.py with `args` under python3; "" for python3 in
 // `out` when it is not installed.
 RunResult runReportCheck(const std::vector<std::string>& args);
+// What the check script prints for the `kind` ("json" or "svg") of output at
+// `path`, failing the test where it finds a fault.
+std::string reportChecked(const std::string& kind, const std::string& path);
 #define SKIP_WITHOUT_PYTHON()                                                                                     \
 	if (findOnPath("python3").empty())                                                                            \
 	GTEST_SKIP() << "python3 is not installed: the reports cannot be checked"

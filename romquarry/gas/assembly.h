@@ -121,6 +121,7 @@ struct Assembly {
 	const GasSettings& settings;
 	GasResult& result;
 	uint32_t source = 0; // index of the top-level source in result.files
+	const IncludeFrame* namedIn = nullptr; // the linker script's line that names the source, if one does
 	std::vector<std::string> names = {}; // what messages call files
 	// A deque, so that a statement taken from one frame stays in place while
 	// another frame is pushed.
@@ -178,6 +179,12 @@ bool findInput(const Assembly& a, const std::string& path, std::string& found, s
 // A warning on a base-ROM statement: printed, and the end of the run where
 // warnings are fatal.
 void gasWarn(const Assembly& a, const char* format, ...) ROMTOOLS_PRINTF(2, 3);
+// An .include of `file` that opened nowhere: `error`, met at `tried`; the
+// includes that led to it, where it was looked for and where it lies.
+[[noreturn]] void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::string& tried, int error);
+// An .incbin whose SKIP or COUNT does not fit the base ROM; with `known`,
+// the span they make and the base ROM's size follow.
+[[noreturn]] void gasFailPastEnd(const Assembly& a, uint64_t skip, uint64_t count, bool known);
 
 // Statements (statement.cpp).
 std::string lowerCase(std::string_view text);

@@ -1,8 +1,6 @@
 // .include and .incbin: the files that an assembly reads, and the spans of
 // the base ROM that it takes.
 #include <cerrno>
-#include <cinttypes>
-#include <cstring>
 #include <sys/stat.h>
 
 #include "romquarry/gas/assembly.h"
@@ -68,8 +66,7 @@ void includeBinary(Assembly& a, std::string_view rest)
 		count = a.result.romSize - skip;
 	uint64_t romSize = a.result.romSize;
 	if (int64_t(skip) < 0 || skip > romSize || int64_t(count) < 0 || count > romSize - skip)
-		gasFail(a, "skip (%" PRId64 ") or count (%" PRId64 ") invalid for file size (%" PRIu64 ")", int64_t(skip),
-		        int64_t(count), romSize);
+		gasFailPastEnd(a, skip, count, int64_t(skip) >= 0 && int64_t(count) >= 0);
 	a.result.spans.push_back(GasSpan{skip, count, a.place.file, a.place.line, a.source});
 }
 
@@ -79,8 +76,9 @@ void includeSource(Assembly& a, std::string_view rest)
 	struct stat st;
 	if (!readString(rest, file))
 		gasFail(a, ".include needs the name of a file, in double quotes");
-	if (!findInput(a, file, found, st) || !pushFile(a, found)) {
-		// The reason as a context line of its own, the system's words.
-		gasFail(a, "unable to open file \"%s\" for reading\n  %s", file.c_str(), strerror(errno));
-	}
+	// The reason is the first place's, where the file is found nowhere.
+	if (!findInput(a, file, found, st))
+		gasFailOpenInclude(a, file, file, ENOENT);
+	if (!pushFile(a, found))
+		gasFailOpenInclude(a, file, found, errno);
 }

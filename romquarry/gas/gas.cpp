@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include "romquarry/gas/assembly.h"
+#include "romquarry/include_context.h"
 
-void gasAssemble(const GasSettings& settings, const char* path, GasResult& result)
+void gasAssemble(const GasSettings& settings, const char* path, GasResult& result, const IncludeFrame* namedIn)
 {
 	Assembly a{settings, result};
+	a.namedIn = namedIn;
 	if (result.romPath.empty() || result.romPath != settings.romPath) {
 		struct stat rom;
 		if (stat(settings.romPath, &rom) != 0) {
@@ -27,11 +29,8 @@ void gasAssemble(const GasSettings& settings, const char* path, GasResult& resul
 	}
 	for (const std::string& definition : *settings.defsyms)
 		defineFromCommandLine(a, definition);
-	if (!pushFile(a, path)) {
-		failureLine("unable to open file \"%s\" for reading\n", path);
-		contextReason(errno);
-		endFailure();
-	}
+	if (!pushFile(a, path))
+		failOpenSource(path, errno, namedIn);
 	a.source = a.frames.back().file;
 
 	std::string_view statement;

@@ -46,10 +46,14 @@ struct GasResult {
 	std::vector<std::string> romNamesDirs;
 };
 
+struct IncludeFrame;
+
 // Reads one source as one assembly (symbols and macros do not carry over
 // between calls); "-" is standard input. Appends to `result`. Every failure
 // prints "FILE:LINE: what\n" (plus indented context lines) and ends the run
-// with status 1.
-void gasAssemble(const GasSettings& settings, const char* path, GasResult& result);
+// with status 1. `namedIn` is the linker script's line that names the
+// source, for the messages, where one does.
+void gasAssemble(const GasSettings& settings, const char* path, GasResult& result,
+                 const IncludeFrame* namedIn = nullptr);
 
 #endif

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "romquarry/gas/assembly.h"
+#include "romquarry/include_context.h"
+#include "romquarry/past_end.h"
 
 static std::string formatted(const char* format, va_list args)
 {
@@ -18,17 +20,60 @@ static std::string formatted(const char* format, va_list args)
 	return text;
 }
 
+// "FILE:LINE: " for `at`.
+static std::string where(const Assembly& a, Location at)
+{
+	return a.names[at.name] + ":" + std::to_string(at.line) + ": ";
+}
+
 static std::string located(const Assembly& a, Location at, const std::string& what)
 {
-	std::string text = a.names[at.name] + ":" + std::to_string(at.line) + ": " + what + "\n";
+	std::string text = where(a, at) + what + "\n";
 	for (size_t i = a.frames.size(); i-- > 0;) {
 		const Frame& frame = a.frames[i];
 		if (frame.kind == FRAME_FILE)
 			continue;
-		text += "  " + a.names[frame.from.name] + ":" + std::to_string(frame.from.line) +
-		        (frame.kind == FRAME_MACRO ? ": macro called from here\n" : ": repeated from here\n");
+		text += "  " + where(a, frame.from) +
+		        (frame.kind == FRAME_MACRO ? "macro called from here\n" : "repeated from here\n");
 	}
 	return text;
+}
+
+// The first line of a failure at the current statement, with the calls that
+// led to it, which context lines may follow.
+static void failureAt(const Assembly& a, const std::string& what)
+{
+	failureLine("%s", located(a, a.at, what).c_str());
+}
+
+void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::string& tried, int error)
+{
+	failureAt(a, "unable to open file \"" + file + "\" for reading");
+	// The chain from the file that holds the statement: each file below it
+	// stands at the line that included the next, then the script's line.
+	std::vector<IncludeFrame> chain;
+	bool innermost = true;
+	for (size_t i = a.frames.size(); i-- > 0;) {
+		const Frame& frame = a.frames[i];
+		if (frame.kind != FRAME_FILE)
+			continue;
+		if (!innermost)
+			chain.push_back(IncludeFrame{a.names[frame.shownName].c_str(), frame.line + frame.shownDelta, nullptr});
+		innermost = false;
+	}
+	for (size_t i = 0; i < chain.size(); i++)
+		chain[i].including = i + 1 < chain.size() ? &chain[i + 1] : a.namedIn;
+	contextOpenInclude(file, tried, error, chain.empty() ? a.namedIn : &chain[0], *a.settings.includeDirs);
+	endFailure();
+}
+
+void gasFailPastEnd(const Assembly& a, uint64_t skip, uint64_t count, bool known)
+{
+	failureAt(a, "skip (" + std::to_string(int64_t(skip)) + ") or count (" + std::to_string(int64_t(count)) +
+	                 ") invalid for file size (" + std::to_string(a.result.romSize) + ")");
+	if (known)
+		contextSpanPastEnd(nullptr, 0, skip, count, a.settings.romPath, a.result.romSize);
+	endFailure();
 }
 
 void gasFail(const Assembly& a, const char* format, ...)

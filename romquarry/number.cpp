@@ -83,24 +83,9 @@ uint64_t readNumber(const char* text, const char** end)
 	return negative ? 0 - value : value;
 }
 
-bool nextNonZeroNumber(const char*& p, uint64_t& value, bool& zero)
+const char* pastUnreadable(const char* p)
 {
-	while (*p != '\0') {
-		const char* end;
-		value = readNumber(p, &end);
-		if (end == p) {
-			// Nothing converts from here, nor from any later place before the
-			// first character that is not white space: go one past that.
-			while (isBlank(*p))
-				p++;
-			if (*p != '\0')
-				p++;
-			continue;
-		}
-		p = *end == '\0' ? end : end + 1;
-		if (value != 0)
-			return true;
-		zero = true;
-	}
-	return false;
+	while (isBlank(*p))
+		p++;
+	return *p != '\0' ? p + 1 : p;
 }

@@ -14,10 +14,31 @@
 // nothing here: "0b101" reads as 0 and ends at the "b".
 uint64_t readNumber(const char* text, const char** end);
 
+// Where nothing converts at `p`, nor from any later place before the first
+// character that is not white space: one past that character, or the end of
+// the text.
+const char* pastUnreadable(const char* p);
+
 // The next non-zero number of a directive from `p` on: each number read,
 // `p` moves one character past it (the separator, unexamined); where none
 // can be read, one character on; a zero counts as no number, and sets
 // `zero`. False when the text ends first. Linear in the length of the text.
-bool nextNonZeroNumber(const char*& p, uint64_t& value, bool& zero);
+// Inline: it is called twice for every directive.
+inline bool nextNonZeroNumber(const char*& p, uint64_t& value, bool& zero)
+{
+	while (*p != '\0') {
+		const char* end;
+		value = readNumber(p, &end);
+		if (end == p) {
+			p = pastUnreadable(p);
+			continue;
+		}
+		p = *end == '\0' ? end : end + 1;
+		if (value != 0)
+			return true;
+		zero = true;
+	}
+	return false;
+}
 
 #endif

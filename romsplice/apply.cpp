@@ -53,9 +53,28 @@ static uint64_t smaller(uint64_t a, uint64_t b)
 	return a < b ? a : b;
 }
 
+// A window of `size` bytes with its bitmap, all clear; null bytes when
+// there is no memory for either.
+static PatchWindow newWindow(uint64_t size)
+{
+	PatchWindow window{allocateLarge(size),
+	                   static_cast<uint64_t*>(calloc(size_t(coverageWords(size)), sizeof(uint64_t))), 0, 0};
+	if (!window.covered) {
+		free(window.bytes);
+		window.bytes = nullptr;
+	}
+	return window;
+}
+
+// Clears the window's bitmap for the next window.
+static void clearCoverage(PatchWindow& window)
+{
+	memset(window.covered, 0, size_t(coverageWords(window.length) * sizeof(uint64_t)));
+}
+
 ImageWrite streamPatchedImage(int rom, uint64_t size, const PatchBuffer& patch, int out)
 {
-	PatchWindow window{allocateLarge(smaller(size, WINDOW_SIZE)), nullptr, 0, 0};
+	PatchWindow window = newWindow(smaller(size, WINDOW_SIZE));
 	if (!window.bytes)
 		return IMAGE_NO_MEMORY;
 	uint64_t reach = patchReach(patch), first, last;
@@ -66,14 +85,17 @@ ImageWrite streamPatchedImage(int rom, uint64_t size, const PatchBuffer& patch, 
 			result = IMAGE_ROM_SHORT;
 			break;
 		}
-		if (window.start < reach)
+		if (window.start < reach) {
 			paintWindow(patch, window, first, last);
+			clearCoverage(window);
+		}
 		if (!writeAll(out, window.bytes, window.length)) {
 			result = IMAGE_WRITE_FAILED;
 			break;
 		}
 	}
 	free(window.bytes);
+	free(window.covered);
 	return result;
 }
 
@@ -95,16 +117,15 @@ ImageWrite overlayPatch(int out, uint64_t size, const PatchBuffer& patch)
 	if (reach == 0)
 		return IMAGE_WRITTEN;
 	uint64_t windowSize = smaller(reach, WINDOW_SIZE);
-	PatchWindow window{allocateLarge(windowSize),
-	                   static_cast<uint64_t*>(calloc(size_t(coverageWords(windowSize)), sizeof(uint64_t))), 0, 0};
-	ImageWrite result = window.bytes && window.covered ? IMAGE_WRITTEN : IMAGE_NO_MEMORY;
+	PatchWindow window = newWindow(windowSize);
+	ImageWrite result = window.bytes ? IMAGE_WRITTEN : IMAGE_NO_MEMORY;
 	for (; result == IMAGE_WRITTEN && window.start < reach; window.start += window.length) {
 		window.length = smaller(windowSize, reach - window.start);
 		uint64_t first, last;
 		paintWindow(patch, window, first, last);
 		if (!writeCovered(out, window, first, last))
 			result = IMAGE_WRITE_FAILED;
-		memset(window.covered, 0, size_t(coverageWords(window.length) * sizeof(uint64_t)));
+		clearCoverage(window);
 	}
 	free(window.bytes);
 	free(window.covered);

@@ -14,6 +14,10 @@
 // How much of the image a window holds while the image is streamed.
 static const uint64_t WINDOW_SIZE = 1 << 19;
 
+// The most records touching a window that are painted latest first (see
+// paintWindow).
+static const size_t LATEST_FIRST_RECORDS = 8192;
+
 struct PatchWindow {
 	unsigned char* bytes; // the image's bytes from `start` on
 	uint64_t* covered;    // one bit a byte (bit i % 64 of word i / 64), set where a
@@ -37,8 +41,11 @@ inline bool isCovered(const uint64_t* covered, uint64_t at)
 // past it. Windows from there on need no painting.
 uint64_t patchReach(const PatchBuffer& patch);
 
-// Paints every record of the checked patch into the window, in file order,
-// and marks what it covers where `covered` is given. Returns the smallest
+// Paints every record of the checked patch into the window so that the
+// later of two records wins where they overlap, and marks what it covers
+// where `covered` is given. With `covered`, the records are painted latest
+// first, each byte once, as long as no more than LATEST_FIRST_RECORDS touch
+// the window; otherwise, and without it, in file order. Returns the smallest
 // span [first, last) of the window that holds every covered byte (empty,
 // first == last, when no record touches the window).
 void paintWindow(const PatchBuffer& patch, PatchWindow& window, uint64_t& first, uint64_t& last);

@@ -96,6 +96,39 @@ INSTANTIATE_TEST_SUITE_P(
 		VisibleCase{"ToTheLastByte", {{28, 4, -1}, {0, 1, 'R'}}, "R...........................aaaa"}),
 	[](const ::testing::TestParamInfo<VisibleCase>& info) { return std::string(info.param.name); });
 
+// Windows touched by more records than are painted latest first, and by
+// about as many, show the later record too, with a bitmap or without.
+TEST(Visible, ManyRecordsInOneWindow)
+{
+	const uint64_t SIZE = 64;
+	for (size_t count : {LATEST_FIRST_RECORDS - 1, LATEST_FIRST_RECORDS, LATEST_FIRST_RECORDS + 1,
+	                     3 * LATEST_FIRST_RECORDS}) {
+		std::vector<In> records;
+		std::string expected(SIZE, '.');
+		for (size_t i = 0; i < count; i++) {
+			// Runs for every fifth record, and where a data byte would be '.'.
+			bool run = i % 5 == 0 || char('a' + i) == '.';
+			In r{uint32_t(i * 7 % (SIZE - 4)), uint32_t(1 + i % 4), run ? int('0' + i % 200) : -1};
+			records.push_back(r);
+			for (uint32_t b = 0; b < r.length; b++)
+				expected[r.offset + b] = r.run >= 0 ? char(r.run) : char('a' + i);
+		}
+		std::string bytes = encode(records);
+		PatchBuffer patch{-1, reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size(), bytes.size(), 0};
+		checkPatchRecords(patch, SIZE);
+		for (bool withBitmap : {true, false}) {
+			std::string window(SIZE, '.');
+			std::vector<uint64_t> covered(coverageWords(SIZE));
+			PatchWindow w{reinterpret_cast<unsigned char*>(&window[0]), withBitmap ? covered.data() : nullptr, 0, SIZE};
+			uint64_t first, last;
+			paintWindow(patch, w, first, last);
+			EXPECT_EQ(window, expected) << count << " records, bitmap " << withBitmap;
+			for (uint64_t i = 0; withBitmap && i < SIZE; i++)
+				EXPECT_EQ(isCovered(covered.data(), i), expected[i] != '.') << count << " records at " << i;
+		}
+	}
+}
+
 TEST(Visible, RunEndsWhereTheBitChanges)
 {
 	// Across word boundaries, with changes at every place within a word.

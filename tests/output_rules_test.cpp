@@ -269,9 +269,12 @@ TEST(TemporaryFile, NoneLeftWhenTheDirectoryIsSwappedDuringARun)
 	if (renameat2(AT_FDCWD, (root / "a").c_str(), AT_FDCWD, (root / "b").c_str(), RENAME_EXCHANGE) != 0)
 		GTEST_SKIP() << "directories cannot be exchanged here";
 	bool stop = false;
+	// The names are made once: the thread allocates nothing while the test
+	// forks.
+	const std::string a = root / "a", b = root / "b";
 	std::thread swapper([&] {
 		while (!__atomic_load_n(&stop, __ATOMIC_RELAXED))
-			renameat2(AT_FDCWD, (root / "a").c_str(), AT_FDCWD, (root / "b").c_str(), RENAME_EXCHANGE);
+			renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
 	});
 	for (int i = 0; i < 100; i++) {
 		RunResult r = run(ROMSPLICE, {"rom.gba", "p.ips", "a/out.gba"}, root.path);

@@ -101,20 +101,27 @@ void writeSparseRom(const std::string& path, uint64_t size, const std::vector<st
 		ADD_FAILURE() << "cannot write " << path;
 }
 
-// In a child: runs `program` with `in`, `out` and `err` as its standard
-// streams and SIGPIPE at its default; exits with 127 when it can't.
-[[noreturn]] static void execWithStreams(const std::string& program, const std::vector<std::string>& args, int in,
-                                         int out, int err)
+// `program` and `args` as execv takes them. Built before fork: a child of a
+// process with other threads must not allocate, since another thread may
+// hold the allocator's lock at the fork.
+static std::vector<char*> argvOf(const std::string& program, const std::vector<std::string>& args)
+{
+	std::vector<char*> argv{const_cast<char*>(program.c_str())};
+	for (const std::string& arg : args)
+		argv.push_back(const_cast<char*>(arg.c_str()));
+	argv.push_back(nullptr);
+	return argv;
+}
+
+// In a child: runs `argv` with `in`, `out` and `err` as its standard streams
+// and SIGPIPE at its default; exits with 127 when it can't.
+[[noreturn]] static void execWithStreams(const std::vector<char*>& argv, int in, int out, int err)
 {
 	signal(SIGPIPE, SIG_DFL);
 	dup2(in, 0);
 	dup2(out, 1);
 	dup2(err, 2);
-	std::vector<char*> argv{const_cast<char*>(program.c_str())};
-	for (const std::string& arg : args)
-		argv.push_back(const_cast<char*>(arg.c_str()));
-	argv.push_back(nullptr);
-	execv(program.c_str(), argv.data());
+	execv(argv[0], argv.data());
 	_exit(127);
 }
 
@@ -127,6 +134,7 @@ static RunResult runProgram(const std::string& program, const std::vector<std::s
 	int fds[2] = {-1, -1};
 	if (input && pipe(fds) != 0)
 		ADD_FAILURE() << "pipe failed";
+	std::vector<char*> argv = argvOf(program, args);
 	pid_t pid = fork();
 	if (pid == 0) {
 		int in = input ? fds[0] : open("/dev/null", O_RDONLY);
@@ -141,7 +149,7 @@ static RunResult runProgram(const std::string& program, const std::vector<std::s
 			signal(SIGXFSZ, sizeSignal ? SIG_DFL : SIG_IGN);
 			setrlimit(resource, &bound);
 		}
-		execWithStreams(program, args, in, out, err);
+		execWithStreams(argv, in, out, err);
 	}
 	if (input) {
 		// Small enough for the pipe's buffer, so this never waits on the child;
@@ -175,6 +183,7 @@ RunResult runWithStdout(const std::string& program, const std::vector<std::strin
 		close(fds[0]);
 		fds[0] = -1;
 	}
+	std::vector<char*> argv = argvOf(program, args);
 	pid_t pid = fork();
 	if (pid == 0) {
 		int in = open("/dev/null", O_RDONLY);
@@ -186,7 +195,7 @@ RunResult runWithStdout(const std::string& program, const std::vector<std::strin
 			_exit(126);
 		if (fds[0] >= 0)
 			close(fds[0]);
-		execWithStreams(program, args, in, out, err);
+		execWithStreams(argv, in, out, err);
 	}
 	RunResult result;
 	if (to == STDOUT_BROKEN_PIPE) {
@@ -209,6 +218,7 @@ RunResult runWithStdout(const std::string& program, const std::vector<std::strin
 
 int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)
 {
+	std::vector<char*> argv = argvOf(program, args);
 	pid_t pid = fork();
 	if (pid == 0) {
 		int null = open("/dev/null", O_RDWR);
@@ -217,7 +227,7 @@ int spawnQuietly(const std::string& program, const std::vector<std::string>& arg
 		// SIGQUIT would leave a core file among the files a test looks at.
 		struct rlimit noCore{0, 0};
 		setrlimit(RLIMIT_CORE, &noCore);
-		execWithStreams(program, args, null, null, null);
+		execWithStreams(argv, null, null, null);
 	}
 	return pid;
 }

@@ -114,7 +114,8 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 		const char* textEnd = text + frame.text.size();
 		const char* start = text + frame.pos;
 		bool plain;
-		frame.line++;
+		frame.line += 1 + frame.commentLines;
+		frame.commentLines = 0;
 		const char* end = cutLine(a, frame, start, textEnd, plain);
 		frame.pos = size_t(end - text) + (end < textEnd ? 1 : 0);
 		if (plain) {

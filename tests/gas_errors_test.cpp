@@ -57,6 +57,10 @@ const std::vector<ErrorCase>& errorCases()
 		{"irp left open", ".irp x, 1\n.endm\n", "t.s:1: .irp is not closed by .endr\n"},
 		{"if left open", ".if 1\n.if 0\n.endif\n", "t.s:1: .if is not closed by .endif\n"},
 		{"endif without if", ".endif\n", "t.s:1: .endif without .if\n"},
+		{"end inside an open if", ".if 1\n.incbin \"baserom.gba\", 1, 1\n.end\n.endif\n",
+		 "t.s:1: .if is not closed by .endif\n"},
+		{"negative repeat count", "\n.rept -2\n.incbin \"baserom.gba\", 1, 1\n.endr\n",
+		 "t.s:2: negative count for .rept, which holds an .incbin or .include\n"},
 		{"altmacro", ".altmacro\n",
 		 "t.s:1: .altmacro is not supported by this reading: the statements that follow could not be read as the "
 		 "assembler reads them\n"},

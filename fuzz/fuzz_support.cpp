@@ -105,7 +105,9 @@ static bool normalise(const char* path, std::string& out)
 
 extern "C" FILE* __wrap_fopen(const char* path, const char* mode)
 {
-	if (!memoryFiles.active)
+	// The scans only read; what is opened for writing is libFuzzer's (the
+	// input of an out-of-memory or slow run, reported while it goes on).
+	if (!memoryFiles.active || mode[0] != 'r')
 		return __real_fopen(path, mode);
 	if (memoryFiles.opensLeft == 0) {
 		errno = EMFILE;

@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <sys/stat.h>
 
 #include "common/fail.h"
 #include "ips/ips.h"
@@ -103,7 +105,9 @@ static bool normalise(const char* path, std::string& out)
 
 extern "C" FILE* __wrap_fopen(const char* path, const char* mode)
 {
-	if (!memoryFiles.active)
+	// The scans only read; what is opened for writing is libFuzzer's (the
+	// input of an out-of-memory or slow run, reported while it goes on).
+	if (!memoryFiles.active || mode[0] != 'r')
 		return __real_fopen(path, mode);
 	if (memoryFiles.opensLeft == 0) {
 		errno = EMFILE;
@@ -127,6 +131,37 @@ extern "C" FILE* __wrap_fopen(const char* path, const char* mode)
 	if (stream)
 		memoryFiles.open.push_back(stream);
 	return stream;
+}
+
+// stat on the files in memory, for the readers that look a file up before
+// they open it: a file is a regular file of its size, with an inode of its
+// own; a folder of them is a directory.
+extern "C" int __real_stat(const char* path, struct stat* st);
+extern "C" int __wrap_stat(const char* path, struct stat* st)
+{
+	if (!memoryFiles.active)
+		return __real_stat(path, st);
+	std::string name;
+	errno = ENOENT;
+	if (!normalise(path, name))
+		return -1;
+	memset(st, 0, sizeof *st);
+	st->st_dev = 1;
+	auto found = memoryFiles.files.find(name);
+	if (found != memoryFiles.files.end()) {
+		st->st_mode = S_IFREG | 0644;
+		st->st_size = off_t(found->second.size());
+		st->st_ino = ino_t(std::distance(memoryFiles.files.begin(), found) + 2);
+		return 0;
+	}
+	auto below = memoryFiles.files.lower_bound(name + "/");
+	if (name.empty() ||
+	    (below != memoryFiles.files.end() && below->first.compare(0, name.size() + 1, name + "/") == 0)) {
+		st->st_mode = S_IFDIR | 0755;
+		st->st_ino = 1;
+		return 0;
+	}
+	return -1;
 }
 
 extern "C" int __wrap_fclose(FILE* stream)

@@ -21,6 +21,7 @@ struct FuzzFailure {
 // While a scan runs, fopen opens these instead of files: a path is looked
 // up after "." and empty parts are dropped and ".." parts applied; one that
 // names a folder of them fails as a directory does, any other as missing.
+// stat answers for them too (a regular file of its size, or a directory).
 // A scan may open at most OPEN_BUDGET files; later opens fail as they do
 // when the process is out of descriptors. An input that includes itself
 // would otherwise open hundreds of files on every run and slow the search

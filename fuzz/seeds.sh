@@ -1,9 +1,9 @@
 #!/bin/sh
 # Writes the seed corpora, taken from the test fixtures, into DIR/apply,
-# DIR/source_scan and DIR/linker_script.
+# DIR/source_scan, DIR/linker_script and DIR/gas.
 set -eu
 dir=$1
-mkdir -p "$dir/apply" "$dir/source_scan" "$dir/linker_script"
+mkdir -p "$dir/apply" "$dir/source_scan" "$dir/linker_script" "$dir/gas"
 here=$(cd "$(dirname "$0")" && pwd)
 
 # Applier: the bytes after "PATCH".
@@ -42,3 +42,20 @@ cp "$here/../examples/project/ld_script.txt" "$dir/linker_script/example"
 printf '    data/a.o(.rodata);\n\tgfx/c.o(gfx_data);\n' > "$dir/linker_script/seed1"
 printf 'lib/libfoo.a:bar.o(.rodata);\n    src/foo.o(.rodata);\n./src/foo.o(.rodata);\n' > "$dir/linker_script/seed2"
 printf 'data/a.o(gfx_data); data/b.o(.rodata);\n/* data/foo.o(.rodata); */\n.o(.rodata);\r\n' > "$dir/linker_script/seed3"
+
+# The --gas reading: the source of each case of the assembly case table,
+# with the first file it includes (if any) after byte 0x01.
+for case in "$here"/../tests/gas_cases/*/; do
+	name=$(basename "$case")
+	source=$case/case.s
+	[ -f "$source" ] || source=$(ls "$case"*.s 2>/dev/null | head -n 1)
+	[ -n "$source" ] && [ -f "$source" ] || continue
+	include=$(ls "$case"*.inc "$case"inc/* 2>/dev/null | head -n 1 || true)
+	{
+		cat "$source"
+		if [ -n "$include" ]; then
+			printf '\001'
+			cat "$include"
+		fi
+	} > "$dir/gas/$name"
+done

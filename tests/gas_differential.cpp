@@ -100,8 +100,16 @@ std::string checkReader(const Settings& s, const GasProject& p, const std::strin
 	RunResult r = run(s.romquarry, args, root + "/real");
 	if (r.status != 0)
 		return "romquarry --gas fails with status " + std::to_string(r.status) + ":\n" + r.err;
-	std::string patch = readFile(root + "/real/patch.ips");
 	std::vector<ByteSpan> spans = gasProjectSpans(p);
+	if (joinSpans(spans).empty()) {
+		// Nothing taken from the base ROM: no patch, and the run says so.
+		if (fileExists(root + "/real/patch.ips"))
+			return "romquarry --gas writes a patch where the project takes no bytes of the base ROM";
+		if (r.out.find("No " + p.rom + " hunks found!\n") == std::string::npos)
+			return "romquarry --gas does not say that it found no hunks:\n" + r.out;
+		return "";
+	}
+	std::string patch = readFile(root + "/real/patch.ips");
 	if (!ips32) {
 		std::string problem = patchProblem(patch, p.romBytes, spans);
 		if (!problem.empty())

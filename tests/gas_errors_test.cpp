@@ -22,6 +22,28 @@ struct ErrorCase {
 
 const std::string ADDRESS = ", an address that only the assembler knows\n";
 
+// `depth` .rept 1 blocks, each inside the one before, around an .incbin.
+std::string nestedRepeats(int depth)
+{
+	std::string text;
+	for (int i = 0; i < depth; i++)
+		text += ".rept 1\n";
+	text += ".incbin \"baserom.gba\", 1, 1\n";
+	for (int i = 0; i < depth; i++)
+		text += ".endr\n";
+	return text;
+}
+
+// The context lines of a message inside `depth` nested repeats that start
+// at line 204, behind 203 lines of others.
+std::string repeatedFrom(int depth)
+{
+	std::string text;
+	for (int line = depth; line > 0; line--)
+		text += "  t.s:" + std::to_string(203 + line) + ": repeated from here\n";
+	return text;
+}
+
 const std::vector<ErrorCase>& errorCases()
 {
 	static const std::vector<ErrorCase> table = {
@@ -61,6 +83,11 @@ const std::vector<ErrorCase>& errorCases()
 		{"irp left open", ".irp x, 1\n.endm\n", "t.s:1: .irp is not closed by .endr\n"},
 		{"if left open", ".if 1\n.if 0\n.endif\n", "t.s:1: .if is not closed by .endif\n"},
 		{"endif without if", ".endif\n", "t.s:1: .endif without .if\n"},
+		{"end inside an open if", ".if 1\n.incbin \"baserom.gba\", 1, 1\n.end\n.endif\n",
+		 "t.s:1: .if is not closed by .endif\n"},
+		{"repeats nested as deep as the assembler allows, and one more", nestedRepeats(101) + nestedRepeats(102), "t.s:305: macros nested too deeply\n" + repeatedFrom(101)},
+		{"negative repeat count", "\n.rept -2\n.incbin \"baserom.gba\", 1, 1\n.endr\n",
+		 "t.s:2: negative count for .rept, which holds an .incbin or .include\n"},
 		{"altmacro", ".altmacro\n",
 		 "t.s:1: .altmacro is not supported by this reading: the statements that follow could not be read as the "
 		 "assembler reads them\n"},

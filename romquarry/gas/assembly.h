@@ -71,6 +71,9 @@ struct Frame {
 	std::string statements;
 	size_t next;
 	bool inComment;
+	// The newlines inside /* comments that the current line's statements
+	// go on past: the next line is that many lines further on.
+	int32_t commentLines;
 	// What messages call the file and the line number they add to the
 	// physical one (both changed by "# LINE "FILE"" markers).
 	uint32_t shownName;

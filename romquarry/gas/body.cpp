@@ -4,8 +4,10 @@
 
 #include "romquarry/gas/assembly.h"
 
-// How many macro calls and repeats may be open at once.
-static const size_t EXPANSIONS_MAX = 10000;
+// How many macro calls and repeats may be open at once, together: the
+// assembler's limit. Deeper nesting ends its run, and a macro that calls
+// itself with a growing argument cannot take memory past what this allows.
+static const size_t EXPANSIONS_MAX = 101;
 
 bool containsFileDirective(const std::string& text)
 {
@@ -74,8 +76,11 @@ std::string substitute(std::string_view text, const std::vector<std::string>& na
 
 void pushExpansion(Assembly& a, Frame frame)
 {
-	if (a.frames.size() >= EXPANSIONS_MAX)
-		gasFail(a, "macros and repeats nested too deeply");
+	size_t open = 0;
+	for (const Frame& f : a.frames)
+		open += f.kind != FRAME_FILE ? 1 : 0;
+	if (open >= EXPANSIONS_MAX)
+		gasFail(a, "macros nested too deeply");
 	frame.from = a.at;
 	frame.conditionsAtStart = a.conditions.size();
 	a.frames.push_back(std::move(frame));

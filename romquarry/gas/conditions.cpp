@@ -11,15 +11,33 @@ bool assembling(const Assembly& a)
 
 enum Outcome { OUTCOME_FALSE, OUTCOME_TRUE, OUTCOME_UNKNOWN };
 
+// One side of .ifc as the assembler compares it: blanks around it taken
+// off, and each run of blanks outside quotes one blank.
+static std::string ifcSide(std::string_view side)
+{
+	side = trimBlanks(side);
+	std::string text;
+	bool quoted = false;
+	for (size_t i = 0; i < side.size(); i++) {
+		char c = side[i];
+		bool blank = c == ' ' || c == '\t';
+		if (!quoted && blank && i > 0 && (side[i - 1] == ' ' || side[i - 1] == '\t'))
+			continue;
+		if (c == '"')
+			quoted = !quoted;
+		text += !quoted && blank ? ' ' : c;
+	}
+	return text;
+}
+
 // .ifc and .ifnc compare the text before the first comma with the text
-// after it, blanks around each taken off, as written: the assembler does
-// not look at quotes when it splits the two.
+// after it: the assembler does not look at quotes when it splits the two.
 static Outcome ifcEqual(Assembly& a, std::string_view rest)
 {
 	size_t comma = rest.find(',');
 	if (comma == std::string_view::npos)
 		gasFail(a, "bad format for .ifc or .ifnc");
-	bool equal = trimBlanks(rest.substr(0, comma)) == trimBlanks(rest.substr(comma + 1));
+	bool equal = ifcSide(rest.substr(0, comma)) == ifcSide(rest.substr(comma + 1));
 	return equal ? OUTCOME_TRUE : OUTCOME_FALSE;
 }
 

@@ -25,6 +25,11 @@ bool namesBaseRom(Assembly& a, const std::string& file)
 	return rom;
 }
 
+// How many base-ROM .incbin statements a run may execute: far beyond any
+// project, and a bound on the memory that a repeat with a huge count can
+// take.
+static const size_t SPANS_MAX = size_t(1) << 24;
+
 // One operand of .incbin up to the next comma; `empty` tells whether it was
 // left out (and counts as 0).
 static uint64_t operand(Assembly& a, std::string_view& rest, bool& empty)
@@ -67,6 +72,8 @@ void includeBinary(Assembly& a, std::string_view rest)
 	uint64_t romSize = a.result.romSize;
 	if (int64_t(skip) < 0 || skip > romSize || int64_t(count) < 0 || count > romSize - skip)
 		gasFailPastEnd(a, skip, count, int64_t(skip) >= 0 && int64_t(count) >= 0);
+	if (a.result.spans.size() >= SPANS_MAX)
+		gasFail(a, "more than %zu .incbin statements of the base ROM are executed", SPANS_MAX);
 	a.result.spans.push_back(GasSpan{skip, count, a.place.file, a.place.line, a.source});
 }
 

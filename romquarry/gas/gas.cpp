@@ -40,6 +40,7 @@ void gasAssemble(const GasSettings& settings, const char* path, GasResult& resul
 		else if (!statement.empty())
 			assembleStatement(a, statement);
 	}
-	if (!a.ended && !a.conditions.empty())
+	// Also where .end ended the assembly inside a conditional.
+	if (!a.conditions.empty())
 		gasFailAt(a, a.conditions.back().where, ".if is not closed by .endif");
 }

@@ -14,10 +14,23 @@
 // How many frames may be open at once: deeper nesting is taken for a loop.
 static const size_t FRAMES_MAX = 1000;
 
+// Reads what is left of a stream that has no descriptor (one kept in
+// memory) into `text`.
+static bool readWholeStream(FILE* stream, std::string& text)
+{
+	char block[65536];
+	size_t n;
+	while ((n = fread(block, 1, sizeof block, stream)) > 0)
+		text.append(block, n);
+	return !ferror(stream);
+}
+
 // Reads what is left of `stream` into `text`, straight from its descriptor.
 static bool readWhole(FILE* stream, std::string& text)
 {
 	int fd = fileno(stream);
+	if (fd < 0)
+		return readWholeStream(stream, text);
 	struct stat st;
 	size_t size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? size_t(st.st_size) : 0;
 	text.resize(size + 1); // one more, to see the end without another call
@@ -114,7 +127,8 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 		const char* textEnd = text + frame.text.size();
 		const char* start = text + frame.pos;
 		bool plain;
-		frame.line++;
+		frame.line += 1 + frame.commentLines;
+		frame.commentLines = 0;
 		const char* end = cutLine(a, frame, start, textEnd, plain);
 		frame.pos = size_t(end - text) + (end < textEnd ? 1 : 0);
 		if (plain) {

@@ -66,7 +66,13 @@ const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEn
 				star++;
 			if (star + 1 >= end) {
 				p = run = end;
-				break;
+				if (end >= textEnd)
+					break;
+				// The comment goes on past the line, and the statement
+				// with it.
+				p = run = end + 1;
+				frame.commentLines++;
+				continue;
 			}
 			frame.inComment = false;
 			p = run = star + 2;
@@ -93,10 +99,12 @@ const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEn
 			if (p < textEnd && *p != '\n')
 				p++; // an escaped character: "\@" in a macro body is no comment
 		} else if (c == '\'') {
-			// A character constant.
+			// A character constant, closed by a quote or not.
 			if (p < textEnd && *p == '\\')
 				p++;
 			if (p < textEnd && *p != '\n')
+				p++;
+			if (p < textEnd && *p == '\'')
 				p++;
 		} else if (c == '@' || (c == '/' && p < textEnd && *p == '/')) {
 			out.append(run, p - 1);

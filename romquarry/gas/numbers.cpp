@@ -46,8 +46,9 @@ Value numberValue(std::string_view& text)
 	return constantValue(value);
 }
 
-// 'c, '\c: a character's code; decimal digits written behind it go on the
-// number, as the assembler reads them.
+// 'c, '\c: a character's code, with a closing quote taken when there is one
+// ('c'); decimal digits written behind it go on the number, as the assembler
+// reads them.
 Value characterValue(std::string_view& text)
 {
 	text.remove_prefix(1);
@@ -60,6 +61,8 @@ Value characterValue(std::string_view& text)
 		text.remove_prefix(1);
 		value = e == 'b' ? 8 : e == 'f' ? 12 : e == 'n' ? 10 : e == 'r' ? 13 : e == 't' ? 9 : uint8_t(e);
 	}
+	if (!text.empty() && text[0] == '\'')
+		text.remove_prefix(1);
 	while (!text.empty() && text[0] >= '0' && text[0] <= '9') {
 		value = value * 10 + uint64_t(text[0] - '0');
 		text.remove_prefix(1);

@@ -18,13 +18,14 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	Frame frame{};
 	frame.kind = FRAME_REPEAT;
 	uint64_t passes = 0;
-	bool decided = true;
+	bool decided = true, negative = false;
 	std::string why;
 	if (kind == "rept") {
 		Value count = evaluateAll(a, rest);
 		decided = count.kind == VALUE_CONSTANT;
 		why = decided ? std::string() : notConstantMessage(count);
 		passes = decided && int64_t(count.number) > 0 ? count.number : 0;
+		negative = decided && int64_t(count.number) < 0;
 	} else {
 		size_t n = 0;
 		while (n < rest.size() && isSymbolChar(rest[n]))
@@ -39,10 +40,15 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 		if (kind == "irp") {
 			frame.values = splitArguments(list, nullptr);
 		} else {
-			std::string chars = list.size() >= 2 && list[0] == '"' && list.back() == '"'
-			                    ? std::string(list.substr(1, list.size() - 2)) : std::string(list);
-			for (char c : chars)
-				frame.values.emplace_back(1, c);
+			// A value in quotes gives each of its characters, blanks too;
+			// otherwise blanks only separate the characters.
+			bool quoted = list.size() >= 2 && list[0] == '"' && list.back() == '"';
+			if (quoted)
+				list = list.substr(1, list.size() - 2);
+			for (char c : list) {
+				if (quoted || (c != ' ' && c != '\t'))
+					frame.values.emplace_back(1, c);
+			}
 		}
 		if (frame.values.empty())
 			frame.values.emplace_back();
@@ -52,6 +58,9 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	std::string directive = "." + std::string(kind);
 	auto body = std::make_shared<Body>();
 	gatherBody(a, {".rept", ".irp", ".irpc"}, ".endr", directive.c_str(), *body);
+	// The assembler refuses a negative count and repeats nothing.
+	if (negative && containsFileDirective(body->text))
+		gasFailAt(a, start, "negative count for .rept, which holds an .incbin or .include");
 	if (!decided && containsFileDirective(body->text))
 		gasFailAt(a, start, "how often this repeats decides an .incbin or .include, but %s", why.c_str());
 	if (passes == 0 || body->text.empty())

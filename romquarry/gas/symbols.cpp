@@ -60,7 +60,7 @@ void defineFromCommandLine(Assembly& a, const std::string& definition)
 	if (equals == std::string::npos || equals == 0)
 		fail("bad --defsym \"%s\": the form is --defsym SYM=VALUE\n", definition.c_str());
 	// The value is a number as strtoull reads it in base 0: what follows it
-	// is not looked at.
+	// is not looked at. Of two definitions of one symbol the first stands.
 	uint64_t value = strtoull(definition.c_str() + equals + 1, nullptr, 0);
-	a.symbols[definition.substr(0, equals)] = Symbol{SYMBOL_CONSTANT, value, {}, false};
+	a.symbols.emplace(definition.substr(0, equals), Symbol{SYMBOL_CONSTANT, value, {}, false});
 }

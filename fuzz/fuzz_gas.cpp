@@ -1,0 +1,59 @@
+// The --gas reading on arbitrary sources. The input is split at its first
+// byte 0x01: before it is t.s, the source read; after it inc.s, which t.s
+// may include (as may inc.s itself), also found as "sub.s" through the
+// include directory "inc". The base ROM is baserom.gba; other.bin is a file
+// that is not it. An input that ends in "!" is read with fatal warnings.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "romquarry/gas/gas.h"
+
+// The size of the base ROM: big enough for the seeds' spans.
+static const size_t ROM_SIZE = 0x2000;
+
+// Aborts unless every span lies in the base ROM and names a file read.
+static void checkSpans(const GasResult& result)
+{
+	for (const GasSpan& span : result.spans) {
+		if (span.offset > result.romSize || span.size > result.romSize - span.offset)
+			abort();
+		if (span.file >= result.files.size() || span.source >= result.files.size() || span.line < 1)
+			abort();
+	}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	static bool prepared = false;
+	if (!prepared) {
+		static const std::vector<uint8_t> rom(ROM_SIZE, 0x5a);
+		setMemoryFile("baserom.gba", rom.data(), rom.size());
+		setMemoryFile("other.bin", rom.data(), 16);
+		prepared = true;
+	}
+	const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 1, size));
+	size_t first = split ? size_t(split - data) : size;
+	setMemoryFile("t.s", data, first);
+	setMemoryFile("inc.s", split ? split + 1 : data, split ? size - first - 1 : 0);
+	setMemoryFile("inc/sub.s", split ? split + 1 : data, split ? size - first - 1 : 0);
+
+	static const std::vector<std::string> includeDirs = {"inc"};
+	static const std::vector<std::string> defsyms = {"ONE=1", "BASE=0x100", "BASE=0x200"};
+	GasSettings settings{&includeDirs, &defsyms, "baserom.gba", (size >= 1 && data[size - 1] == '!')};
+	GasResult result;
+	beginScan();
+	bool failed = false;
+	try {
+		gasAssemble(settings, "t.s", result);
+	} catch (const FuzzFailure&) {
+		failed = true;
+	}
+	endScan();
+	if (!failed)
+		checkSpans(result);
+	return 0;
+}

@@ -1,7 +1,6 @@
 #include "romquarry/report_outputs.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 #include "romquarry/messages.h"
 
@@ -11,14 +10,6 @@ static bool (*const REPORT_WRITERS[REPORT_KINDS])(const ReportInput&, FILE*) = {
 	writeJsonReport,
 	writeRomMap,
 };
-
-uint64_t baseRomSize(FILE* baserom, RunOutputs& outputs)
-{
-	struct stat status;
-	if (fstat(fileno(baserom), &status) != 0)
-		failOutputsBecause(outputs, errno, "%s", MSG_BASEROM_READ);
-	return S_ISREG(status.st_mode) ? uint64_t(status.st_size) : 0;
-}
 
 void writeReports(const ReportInput& input, RunOutputs& outputs)
 {

@@ -7,10 +7,6 @@
 #include "romquarry/outputs.h"
 #include "romquarry/report.h"
 
-// The size of the open base ROM; a failure to tell it gives up the outputs
-// and ends the run.
-uint64_t baseRomSize(FILE* baserom, RunOutputs& outputs);
-
 // Opens each planned report that is asked for and writes its
 // report of `input` into it; they are put in place by commitOutputs. Every
 // failure gives up the outputs and ends the run.

@@ -103,7 +103,7 @@ int main(int argc, char** argv)
 	if (outputs.withDeps)
 		writeDependencies(scan.opened, fixedInputs, outputs);
 	if (scan.keepSpans)
-		writeReports(ReportInput{options.romPath, baseRomSize(baserom, outputs), &scan.opened.paths, &scan.spans,
+		writeReports(ReportInput{options.romPath, scan.pastEnd.romSize, &scan.opened.paths, &scan.spans,
 		                         list.count},
 		             outputs);
 	commitOutputs(outputs);

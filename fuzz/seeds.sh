@@ -59,3 +59,6 @@ for case in "$here"/../tests/gas_cases/*/; do
 		fi
 	} > "$dir/gas/$name"
 done
+
+# A macro that calls itself with an argument that doubles at each call.
+printf '.macro grow x\n\tgrow \\x\\x\n.endm\n\tgrow a\n' > "$dir/gas/grow"

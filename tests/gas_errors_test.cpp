@@ -44,6 +44,29 @@ std::string repeatedFrom(int depth)
 	return text;
 }
 
+// The message that stops expansions growing past what memory may hold, met
+// at `line`, and the macro calls that led there.
+std::string tooMuchText(int line, const std::string& calls)
+{
+	return "t.s:" + std::to_string(line) +
+	       ": the macro calls and repeats open here would hold more than 32 MiB of text: does a macro call itself "
+	       "with an argument that grows?\n" +
+	       calls;
+}
+
+std::string repeated(const std::string& text, int times)
+{
+	std::string out;
+	for (int i = 0; i < times; i++)
+		out += text;
+	return out;
+}
+
+std::string calledFrom(int line, int times)
+{
+	return repeated("  t.s:" + std::to_string(line) + ": macro called from here\n", times);
+}
+
 const std::vector<ErrorCase>& errorCases()
 {
 	static const std::vector<ErrorCase> table = {
@@ -86,6 +109,10 @@ const std::vector<ErrorCase>& errorCases()
 		{"end inside an open if", ".if 1\n.incbin \"baserom.gba\", 1, 1\n.end\n.endif\n",
 		 "t.s:1: .if is not closed by .endif\n"},
 		{"repeats nested as deep as the assembler allows, and one more", nestedRepeats(101) + nestedRepeats(102), "t.s:305: macros nested too deeply\n" + repeatedFrom(101)},
+		{"a macro that calls itself with its argument twice",
+		 ".macro grow x\n\tgrow \\x\\x\n.endm\n\tgrow a\n", tooMuchText(2, calledFrom(2, 22) + calledFrom(4, 1))},
+		{"an .irp whose pass repeats a long value", ".irp x, " + std::string(1 << 20, 'v') + "\n" +
+		     repeated("\\x ", 33) + "\n" + ".endr\n", tooMuchText(1, "")},
 		{"negative repeat count", "\n.rept -2\n.incbin \"baserom.gba\", 1, 1\n.endr\n",
 		 "t.s:2: negative count for .rept, which holds an .incbin or .include\n"},
 		{"altmacro", ".altmacro\n",

@@ -224,10 +224,16 @@ void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, 
 void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const char* closer, const char* what,
                 Body& body);
 bool containsFileDirective(const std::string& text);
+// How much text a new expansion may hold beside the open ones, not counting
+// `refilled`, an open repeat whose next pass replaces its text (or null).
+size_t expansionRoom(const Assembly& a, const Frame* refilled);
+// Ends the run if an expansion of `size` bytes does not fit in `room`.
+void checkExpansionRoom(const Assembly& a, size_t size, size_t room);
 // `text` with each "\NAME" of a parameter replaced by its value, "\()"
-// taken out and, unless `calls` is empty, "\@" replaced by it.
-std::string substitute(std::string_view text, const std::vector<std::string>& names,
-                       const std::vector<std::string>& values, const std::string& calls);
+// taken out and, unless `calls` is empty, "\@" replaced by it; the run ends
+// if that takes more than `room` bytes.
+std::string substitute(const Assembly& a, std::string_view text, const std::vector<std::string>& names,
+                       const std::vector<std::string>& values, const std::string& calls, size_t room);
 // Pushes a macro call or repeat that the current statement starts.
 void pushExpansion(Assembly& a, Frame frame);
 
@@ -248,8 +254,9 @@ const Macro* findMacro(const Assembly& a, std::string_view name);
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments);
 // .rept, .irp, .irpc (`kind` is the directive's name without its dot).
 void startRepeat(Assembly& a, std::string_view kind, std::string_view rest);
-// The next pass of the repeat on top of the frames, its values put in.
-void fillRepeatPass(Frame& frame);
+// The next pass of the repeat `frame` (open on top of the frames, or about
+// to be pushed), its values put in.
+void fillRepeatPass(Assembly& a, Frame& frame);
 
 // Symbols (symbols.cpp).
 void defineLabel(Assembly& a, std::string_view name);

@@ -5,9 +5,14 @@
 #include "romquarry/gas/assembly.h"
 
 // How many macro calls and repeats may be open at once, together: the
-// assembler's limit. Deeper nesting ends its run, and a macro that calls
-// itself with a growing argument cannot take memory past what this allows.
+// assembler's limit. Deeper nesting ends its run.
 static const size_t EXPANSIONS_MAX = 101;
+
+// How much text the open macro calls and repeat passes may hold together. A
+// macro that calls itself with an argument that doubles would otherwise take
+// all memory long before the nesting limit, in the assembler as here; real
+// expansions stay far below this.
+static const size_t EXPANSION_TEXT_MAX = size_t(32) << 20;
 
 bool containsFileDirective(const std::string& text)
 {
@@ -36,13 +41,34 @@ void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const c
 	}
 }
 
-std::string substitute(std::string_view text, const std::vector<std::string>& names,
-                              const std::vector<std::string>& values, const std::string& calls)
+void checkExpansionRoom(const Assembly& a, size_t size, size_t room)
+{
+	if (size > room)
+		gasFail(a, "the macro calls and repeats open here would hold more than %zu MiB of text: does a macro call "
+		           "itself with an argument that grows?",
+		        EXPANSION_TEXT_MAX >> 20);
+}
+
+size_t expansionRoom(const Assembly& a, const Frame* refilled)
+{
+	size_t used = 0;
+	for (const Frame& f : a.frames) {
+		if (f.kind != FRAME_FILE && &f != refilled)
+			used += f.text.size();
+	}
+	return used < EXPANSION_TEXT_MAX ? EXPANSION_TEXT_MAX - used : 0;
+}
+
+std::string substitute(const Assembly& a, std::string_view text, const std::vector<std::string>& names,
+                       const std::vector<std::string>& values, const std::string& calls, size_t room)
 {
 	std::string out;
-	out.reserve(text.size());
+	out.reserve(std::min(text.size(), room));
 	size_t i = 0;
 	while (i < text.size()) {
+		// One value at most goes in past the room before this stops it, and
+		// values come from text that was itself held to it.
+		checkExpansionRoom(a, out.size(), room);
 		size_t slash = text.find('\\', i);
 		if (slash == std::string_view::npos || slash + 1 >= text.size()) {
 			out.append(text.substr(i));
@@ -71,6 +97,7 @@ std::string substitute(std::string_view text, const std::vector<std::string>& na
 			out += '\\';
 		}
 	}
+	checkExpansionRoom(a, out.size(), room);
 	return out;
 }
 

@@ -151,7 +151,7 @@ bool endFrame(Assembly& a)
 	Frame& frame = a.frames.back();
 	if (frame.kind == FRAME_REPEAT && frame.passesLeft > 0) {
 		frame.passesLeft--;
-		fillRepeatPass(frame);
+		fillRepeatPass(a, frame);
 		return true;
 	}
 	a.frames.pop_back();

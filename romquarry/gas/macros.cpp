@@ -117,7 +117,8 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 	}
 	Frame frame{};
 	frame.kind = FRAME_MACRO;
-	frame.text = substitute(macro.body->text, macro.params, values, std::to_string(a.macroCalls));
+	frame.text = substitute(a, macro.body->text, macro.params, values, std::to_string(a.macroCalls),
+	                        expansionRoom(a, nullptr));
 	frame.body = macro.body;
 	a.macroCalls++;
 	pushExpansion(a, std::move(frame));

@@ -1,16 +1,18 @@
 // Repeats: .rept, .irp and .irpc, one pass of the body after another.
 #include "romquarry/gas/assembly.h"
 
-void fillRepeatPass(Frame& frame)
+void fillRepeatPass(Assembly& a, Frame& frame)
 {
 	frame.pos = 0;
 	frame.index = 0;
+	size_t room = expansionRoom(a, &frame);
 	if (frame.param.empty()) {
+		checkExpansionRoom(a, frame.body->text.size(), room);
 		frame.text = frame.body->text;
 		return;
 	}
 	size_t pass = frame.values.size() - 1 - size_t(frame.passesLeft);
-	frame.text = substitute(frame.body->text, {frame.param}, {frame.values[pass]}, std::string());
+	frame.text = substitute(a, frame.body->text, {frame.param}, {frame.values[pass]}, std::string(), room);
 }
 
 void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
@@ -68,6 +70,6 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	a.at = start;
 	frame.body = std::move(body);
 	frame.passesLeft = passes - 1;
-	fillRepeatPass(frame);
+	fillRepeatPass(a, frame);
 	pushExpansion(a, std::move(frame));
 }

@@ -4,6 +4,7 @@
 // against it too.
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -12,6 +13,19 @@
 
 #include "romquarry/gas/gas.h"
 #include "support.h"
+
+// Whether AddressSanitizer, which reserves terabytes of address space for
+// its shadow memory, is built in (GCC says so by a macro, clang by a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef UNDER_ADDRESS_SANITIZER
+#define UNDER_ADDRESS_SANITIZER 0
+#endif
 
 namespace {
 
@@ -140,6 +154,8 @@ const std::vector<GasCase>& cases()
 		 {{3, 1}, {2, 1}, {1, 1}}},
 		{"rept", ".rept 3\n.incbin \"baserom.gba\", 1, 1\n.endr\n.rept 0\n.incbin \"baserom.gba\", 2, 1\n.endr\n",
 		 {{1, 1}, {1, 1}, {1, 1}}},
+		{"rept passes that only count", "n = 0\n.rept 3\n\t.global g\n\tn = n + 1\n.endr\n.incbin \"baserom.gba\", n, 1\n",
+		 {{3, 1}}},
 		{"rept on one line", ".rept 2 ; .incbin \"baserom.gba\", 4, 1 ; .endr\n", {{4, 1}, {4, 1}}},
 		{"irp", ".irp x, 1, 2, 3\n.incbin \"baserom.gba\", \\x, 1\n.endr\n", {{1, 1}, {2, 1}, {3, 1}}},
 		{"irpc", ".irpc c, 579\n.incbin \"baserom.gba\", \\c, 1\n.endr\n", {{5, 1}, {7, 1}, {9, 1}}},
@@ -181,6 +197,55 @@ TEST(GasReading, EachConstructTakesItsSpans)
 {
 	for (const GasCase& c : cases())
 		EXPECT_EQ(spansOf(c), c.spans) << c.name;
+}
+
+// `count` symbols, each standing for the next one twice over, the last for 1:
+// the first comes to 2 to the power of `count`.
+std::string doublingSymbols(int count)
+{
+	std::string text;
+	for (int i = 0; i < count; i++)
+		text += ".eqv s" + std::to_string(i) + ", s" + std::to_string(i + 1) + " + s" + std::to_string(i + 1) + "\n";
+	return text + "s" + std::to_string(count) + " = 1\n";
+}
+
+// What a case that could run away may take in a child: a minute and, where
+// no sanitizer has reserved its shadow memory, 1 GiB of address space.
+void limitChild()
+{
+	alarm(60);
+#if !UNDER_ADDRESS_SANITIZER
+	rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+	setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+// Sources that would not end in a lifetime, or would take all memory, if the
+// reading did the same work again each time it is asked for or kept what it
+// can find again: a repeat whose passes change nothing (the assembler itself
+// runs out of memory on it), symbols whose expressions name others many
+// times over, and a macro call with many arguments for a :vararg parameter.
+TEST(GasReading, SourcesThatCouldRunAwayEnd)
+{
+	std::string manyArguments = ".macro m a, r:vararg\n.incbin \"baserom.gba\", \\a, 1\n.endm\nm 1";
+	for (int i = 0; i < 50000; i++)
+		manyArguments += ", 2";
+	const GasCase table[] = {
+		{"repeat of instructions", ".rept 0x7fffffffffff\n\tnop\n1: mov r0, r1\n.endr\n.incbin \"baserom.gba\", 1, 2\n",
+		 {{1, 2}}},
+		{"symbols that name others twice", doublingSymbols(60) + ".incbin \"baserom.gba\", s0 >> 50, s2 >> 50\n",
+		 {{1024, 256}}},
+		{"many arguments for a vararg parameter", manyArguments + "\n", {{1, 1}}},
+	};
+	for (const GasCase& c : table) {
+		EXPECT_EXIT(
+		    {
+			    limitChild();
+			    exit(spansOf(c) == c.spans ? 0 : 2);
+		    },
+		    testing::ExitedWithCode(0), "")
+		    << c.name;
+	}
 }
 
 // Where the assembler is on the PATH, its full path.

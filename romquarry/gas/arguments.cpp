@@ -6,7 +6,7 @@ static bool isWordEdge(char c)
 	return isSymbolChar(c) || c == '"';
 }
 
-std::vector<std::string> splitArguments(std::string_view text, std::vector<std::string>* rests)
+std::vector<std::string> splitArguments(std::string_view text, std::vector<std::string_view>* rests)
 {
 	std::vector<std::string> arguments;
 	size_t i = 0;

@@ -86,6 +86,7 @@ struct Frame {
 	// Repeats: the passes still to come after this one, and for .irp and
 	// .irpc the parameter and the values that the passes put in.
 	uint64_t passesLeft;
+	uint64_t effectsAtPass; // Assembly::effects when this pass began
 	std::string param;
 	std::vector<std::string> values;
 	size_t conditionsAtStart; // depth of the condition stack when the frame began
@@ -120,6 +121,21 @@ struct Symbol {
 	bool fixed;             // set by .equiv or .eqv: may not be set again
 };
 
+// What an expression evaluates to (expression.cpp).
+enum ValueKind {
+	VALUE_CONSTANT,
+	VALUE_UNDEFINED, // uses a symbol that is not defined
+	VALUE_ADDRESS,   // needs the assembler's addresses
+	VALUE_INVALID,   // not an expression
+};
+
+struct Value {
+	ValueKind kind;
+	uint64_t number;
+	std::string why; // what makes it not a constant, for messages
+	std::string warning; // the first warning the evaluation gave, or empty
+};
+
 struct Assembly {
 	const GasSettings& settings;
 	GasResult& result;
@@ -140,6 +156,10 @@ struct Assembly {
 	size_t labelsIndexed = 0;
 	std::unordered_map<std::string, Macro> macros = {}; // by lower-case name
 	uint64_t macroCalls = 0;                           // what \@ stands for
+	// Statements assembled that did more than be passed over: a repeat pass
+	// that leaves this as it found it changed nothing, and nor would the
+	// passes after it.
+	uint64_t effects = 0;
 	bool ended = false;                                // .end was met
 	// The last file name that an .incbin gave, and whether it is the base
 	// ROM (result.romNames has the others).
@@ -149,6 +169,10 @@ struct Assembly {
 	Location at = {0, 0};
 	Place place = {0, 0};
 	int evaluationDepth = 0; // symbols being evaluated for the expression at hand
+	// The symbols that stand for expressions, with what they came to in the
+	// expression at hand: nothing changes while it is evaluated, so each is
+	// worked out once however often the others name it.
+	std::unordered_map<std::string_view, Value> evaluated = {};
 	int nestingDepth = 0;    // parentheses and unary operators open in it
 };
 
@@ -240,8 +264,9 @@ void pushExpansion(Assembly& a, Frame frame);
 // Arguments (arguments.cpp).
 // Splits macro arguments as the assembler does: at commas, and at blanks
 // between two words (blanks next to an operator join); strings in quotes
-// lose their quotes. `rests`, where given, gets the text from each argument on.
-std::vector<std::string> splitArguments(std::string_view text, std::vector<std::string>* rests);
+// lose their quotes. `rests`, where given, gets the text from each argument
+// on, as views into `text`.
+std::vector<std::string> splitArguments(std::string_view text, std::vector<std::string_view>* rests);
 // The text of a vararg parameter: the arguments as written from there on,
 // without the blanks behind commas.
 std::string restAsWritten(std::string_view text);
@@ -267,20 +292,6 @@ void defineFromCommandLine(Assembly& a, const std::string& definition);
 const Symbol* findSymbol(Assembly& a, std::string_view name);
 
 // Expressions (expression.cpp).
-enum ValueKind {
-	VALUE_CONSTANT,
-	VALUE_UNDEFINED, // uses a symbol that is not defined
-	VALUE_ADDRESS,   // needs the assembler's addresses
-	VALUE_INVALID,   // not an expression
-};
-
-struct Value {
-	ValueKind kind;
-	uint64_t number;
-	std::string why; // what makes it not a constant, for messages
-	std::string warning; // the first warning the evaluation gave, or empty
-};
-
 Value constantValue(uint64_t number);
 Value notConstantValue(ValueKind kind, std::string why);
 // The number or character constant at the front of `text` (numbers.cpp),

@@ -49,38 +49,52 @@ static const Directive* findDirective(std::string_view lower)
 	return found != std::end(DIRECTIVES) && found->name == lower ? found : nullptr;
 }
 
-void assembleStatement(Assembly& a, std::string_view statement)
+// Assembles one statement; false where it was passed over and so changed
+// nothing that the reading keeps.
+static bool perform(Assembly& a, std::string_view statement)
 {
 	bool active = assembling(a);
 	std::string_view rest;
+	size_t labels = a.labels.size();
 	std::string_view name = statementName(a, statement, active, rest);
 	if (name.empty())
-		return;
+		return a.labels.size() != labels;
 	char buffer[NAME_BUFFER];
 	std::string_view lower = lowerCaseName(name, buffer);
 	if (conditionDirective(a, lower, rest))
-		return;
+		return true;
 	if (!active) {
 		if (a.conditions.back().state == CONDITION_UNKNOWN)
 			checkUndecided(a, name, lower, rest);
-		return;
+		return true;
 	}
 	if (!rest.empty() && rest[0] == '=') {
 		bool lazy = rest.size() > 1 && rest[1] == '=';
 		setSymbol(a, name, trimBlanks(rest.substr(lazy ? 2 : 1)), false, lazy);
-		return;
+		return true;
 	}
 	if (name[0] == '.') {
 		// The directive of nearly every statement that matters comes first.
 		if (lower == ".incbin") {
 			includeBinary(a, rest);
-			return;
+			return true;
 		}
 		if (const Directive* directive = findDirective(lower)) {
 			directive->handle(a, rest);
-			return;
+			return true;
 		}
 	}
-	if (const Macro* macro = findMacro(a, name))
+	if (const Macro* macro = findMacro(a, name)) {
 		callMacro(a, *macro, rest);
+		return true;
+	}
+	// An instruction or a directive that takes no part in the reading: it
+	// did something only if it defined labels.
+	return a.labels.size() != labels;
+}
+
+void assembleStatement(Assembly& a, std::string_view statement)
+{
+	if (perform(a, statement))
+		a.effects++;
 }

@@ -51,11 +51,17 @@ static Value symbolValue(Assembly& a, std::string_view name)
 		return notConstantValue(VALUE_ADDRESS, "the label `" + std::string(name) + "'");
 	if (symbol->kind == SYMBOL_UNDECIDED)
 		return notConstantValue(VALUE_INVALID, symbol->expression);
+	if (a.evaluationDepth == 0 && !a.evaluated.empty())
+		a.evaluated.clear();
+	auto known = a.evaluated.find(name);
+	if (known != a.evaluated.end())
+		return known->second;
 	if (a.evaluationDepth >= EVALUATION_DEPTH_MAX)
 		gasFail(a, "symbol `%.*s' is defined in terms of itself", int(name.size()), name.data());
 	a.evaluationDepth++;
 	Value value = evaluateAll(a, symbol->expression);
 	a.evaluationDepth--;
+	a.evaluated.emplace(name, value);
 	return value;
 }
 

@@ -149,6 +149,10 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 bool endFrame(Assembly& a)
 {
 	Frame& frame = a.frames.back();
+	// A .rept pass repeats the same text from the same state: one that
+	// changed nothing leaves nothing for the others to change.
+	if (frame.kind == FRAME_REPEAT && frame.param.empty() && frame.effectsAtPass == a.effects)
+		frame.passesLeft = 0;
 	if (frame.kind == FRAME_REPEAT && frame.passesLeft > 0) {
 		frame.passesLeft--;
 		fillRepeatPass(a, frame);

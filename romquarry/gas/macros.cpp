@@ -75,7 +75,7 @@ void exitMacro(Assembly& a)
 
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 {
-	std::vector<std::string> rests;
+	std::vector<std::string_view> rests;
 	std::vector<std::string> given = splitArguments(arguments, &rests);
 	std::vector<std::string> values(macro.params.size());
 	std::vector<bool> set(macro.params.size(), false);

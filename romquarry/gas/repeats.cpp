@@ -5,6 +5,7 @@ void fillRepeatPass(Assembly& a, Frame& frame)
 {
 	frame.pos = 0;
 	frame.index = 0;
+	frame.effectsAtPass = a.effects;
 	size_t room = expansionRoom(a, &frame);
 	if (frame.param.empty()) {
 		checkExpansionRoom(a, frame.body->text.size(), room);

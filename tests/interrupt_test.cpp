@@ -85,8 +85,15 @@ void signalRepeatedly(Job job, const ScratchDir& dir, int sig, int trials)
 	std::mt19937 random(unsigned(sig) * 7 + 3);
 	int sawOld = 0, sawNew = 0;
 	resetOutputs(job, dir);
-	for (int i = 0; i < trials; i++) {
-		auto delay = took * (random() % 1200) / 1000;
+	// Under load the runs may take longer or shorter than the one timed:
+	// past the trials asked for, up to 20 more stretch the delays (while no
+	// run was seen to finish) or shrink them (while none was seen to stop).
+	const int extra = 20;
+	double scale = 1;
+	for (int i = 0; i < trials || ((sawOld == 0 || sawNew == 0) && i < trials + extra); i++) {
+		if (i >= trials)
+			scale = sawNew == 0 ? scale * 2 : scale / 2;
+		auto delay = std::chrono::microseconds(int64_t(double(took.count()) * double(random() % 1200) / 1000 * scale));
 		int pid = spawnQuietly(job.program, job.args, dir.path);
 		std::this_thread::sleep_for(delay);
 		kill(pid, sig);

@@ -1,6 +1,7 @@
 // What the --gas reading refuses: each case is a small source and the whole
 // message that ends the run, with status 1.
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,9 @@ const std::vector<ErrorCase>& errorCases()
 		 ".macro grow x\n\tgrow \\x\\x\n.endm\n\tgrow a\n", tooMuchText(2, calledFrom(2, 22) + calledFrom(4, 1))},
 		{"an .irp whose pass repeats a long value", ".irp x, " + std::string(1 << 20, 'v') + "\n" +
 		     repeated("\\x ", 33) + "\n" + ".endr\n", tooMuchText(1, "")},
+		{"repeat count beyond what the assembler can write out", "n = 0\n.rept 100000000000\nn = n + 1\n.endr\n",
+		 "t.s:2: .rept of 100000000000 passes over 10 bytes: more than 4 GiB of text, which the assembler writes out "
+		 "whole before it assembles any of it\n"},
 		{"negative repeat count", "\n.rept -2\n.incbin \"baserom.gba\", 1, 1\n.endr\n",
 		 "t.s:2: negative count for .rept, which holds an .incbin or .include\n"},
 		{"altmacro", ".altmacro\n",
@@ -162,6 +166,8 @@ const std::vector<ErrorCase>& errorCases()
 
 void assembleCase(const ErrorCase& c)
 {
+	// A case that would never end is killed by SIGALRM, and fails.
+	alarm(60);
 	std::vector<std::string> dirs;
 	GasSettings settings{&dirs, &c.defsyms, "baserom.gba", c.fatalWarnings};
 	GasResult result;

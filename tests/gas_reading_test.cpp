@@ -209,11 +209,12 @@ std::string doublingSymbols(int count)
 	return text + "s" + std::to_string(count) + " = 1\n";
 }
 
-// What a case that could run away may take in a child: a minute and, where
-// no sanitizer has reserved its shadow memory, 1 GiB of address space.
+// What a case that could run away may take in a child: 15 seconds, where it
+// needs milliseconds, and, where no sanitizer has reserved its shadow
+// memory, 1 GiB of address space.
 void limitChild()
 {
-	alarm(60);
+	alarm(15);
 #if !UNDER_ADDRESS_SANITIZER
 	rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
 	setrlimit(RLIMIT_AS, &limit);
@@ -222,8 +223,8 @@ void limitChild()
 
 // Sources that would not end in a lifetime, or would take all memory, if the
 // reading did the same work again each time it is asked for or kept what it
-// can find again: a repeat whose passes change nothing (the assembler itself
-// runs out of memory on it), symbols whose expressions name others many
+// can find again: a repeat whose passes change nothing (3.6 GB of
+// text that the assembler writes out before it assembles it), symbols whose expressions name others many
 // times over, and a macro call with many arguments for a :vararg parameter.
 TEST(GasReading, SourcesThatCouldRunAwayEnd)
 {
@@ -231,7 +232,7 @@ TEST(GasReading, SourcesThatCouldRunAwayEnd)
 	for (int i = 0; i < 50000; i++)
 		manyArguments += ", 2";
 	const GasCase table[] = {
-		{"repeat of instructions", ".rept 0x7fffffffffff\n\tnop\n1: mov r0, r1\n.endr\n.incbin \"baserom.gba\", 1, 2\n",
+		{"repeat of instructions", ".rept 0xC000000\n\tnop\n1: mov r0, r1\n.endr\n.incbin \"baserom.gba\", 1, 2\n",
 		 {{1, 2}}},
 		{"symbols that name others twice", doublingSymbols(60) + ".incbin \"baserom.gba\", s0 >> 50, s2 >> 50\n",
 		 {{1024, 256}}},

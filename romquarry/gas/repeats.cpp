@@ -1,6 +1,12 @@
 // Repeats: .rept, .irp and .irpc, one pass of the body after another.
 #include "romquarry/gas/assembly.h"
 
+// The most text a .rept may stand for, its count times its body. The
+// assembler writes out all the passes of a repeat before it assembles the
+// first, so what passes this takes more memory than it can have, and it
+// stops; here it would mean hours of passes.
+static const uint64_t REPEAT_TEXT_MAX = uint64_t(4) << 30;
+
 void fillRepeatPass(Assembly& a, Frame& frame)
 {
 	frame.pos = 0;
@@ -68,6 +74,11 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 		gasFailAt(a, start, "how often this repeats decides an .incbin or .include, but %s", why.c_str());
 	if (passes == 0 || body->text.empty())
 		return;
+	if (kind == "rept" && passes > REPEAT_TEXT_MAX / body->text.size())
+		gasFailAt(a, start,
+		          ".rept of %llu passes over %zu bytes: more than %llu GiB of text, which the assembler writes "
+		          "out whole before it assembles any of it",
+		          (unsigned long long)passes, body->text.size(), (unsigned long long)(REPEAT_TEXT_MAX >> 30));
 	a.at = start;
 	frame.body = std::move(body);
 	frame.passesLeft = passes - 1;

@@ -14,6 +14,9 @@
 
 // The size of the base ROM: big enough for the seeds' spans.
 static const size_t ROM_SIZE = 0x2000;
+// Statements an input may run to: a repeat's count is easily mutated into
+// billions of passes, which the reading would follow for hours.
+static const uint64_t STATEMENTS_MAX = 1000000;
 
 // Aborts unless every span lies in the base ROM and names a file read.
 static void checkSpans(const GasResult& result)
@@ -43,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	static const std::vector<std::string> includeDirs = {"inc"};
 	static const std::vector<std::string> defsyms = {"ONE=1", "BASE=0x100", "BASE=0x200"};
-	GasSettings settings{&includeDirs, &defsyms, "baserom.gba", (size >= 1 && data[size - 1] == '!')};
+	GasSettings settings{&includeDirs, &defsyms, "baserom.gba", (size >= 1 && data[size - 1] == '!'),
+	                     STATEMENTS_MAX};
 	GasResult result;
 	beginScan();
 	bool failed = false;

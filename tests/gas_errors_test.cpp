@@ -212,6 +212,22 @@ TEST(GasErrors, MissingSourceAndBaseRom)
 	            literally("unable to open file \"nope.s\" for reading\n  No such file or directory\n"));
 }
 
+TEST(GasErrors, ACallerMayBoundTheStatementsRead)
+{
+	InScratchDir here;
+	writeFile("baserom.gba", romBytes(16));
+	writeFile("t.s", "n = 0\n.rept 10\nn = n + 1\n.endr\n");
+	std::vector<std::string> none;
+	// Two statements, then ten passes of one.
+	GasSettings settings{&none, &none, "baserom.gba", false, 11};
+	GasResult result;
+	EXPECT_EXIT(gasAssemble(settings, "t.s", result), testing::ExitedWithCode(1),
+	            literally("t.s:3: more than 11 statements read, the most this run may read\n  t.s:2: repeated from "
+	                      "here\n"));
+	settings.statementsMax = 12;
+	gasAssemble(settings, "t.s", result);
+}
+
 TEST(GasErrors, AWarningAloneGoesOn)
 {
 	InScratchDir here;

@@ -234,6 +234,8 @@ TEST(GasReading, SourcesThatCouldRunAwayEnd)
 	const GasCase table[] = {
 		{"repeat of instructions", ".rept 0xC000000\n\tnop\n1: mov r0, r1\n.endr\n.incbin \"baserom.gba\", 1, 2\n",
 		 {{1, 2}}},
+		{"repeat of a repeat of instructions", ".rept 0x8000000\n.rept 0x100\nnop\n.endr\n.endr\n.incbin \"baserom.gba\", 3, 1\n",
+		 {{3, 1}}},
 		{"symbols that name others twice", doublingSymbols(60) + ".incbin \"baserom.gba\", s0 >> 50, s2 >> 50\n",
 		 {{1024, 256}}},
 		{"many arguments for a vararg parameter", manyArguments + "\n", {{1, 1}}},

@@ -33,13 +33,17 @@ static void doAltmacro(Assembly& a, std::string_view)
 struct Directive {
 	std::string_view name; // lower case, in sorted order
 	void (*handle)(Assembly&, std::string_view);
+	// Whether the directive itself changes what the reading keeps; a repeat
+	// only starts statements, which count for themselves.
+	bool changes;
 };
 
 static constexpr Directive DIRECTIVES[] = {
-	{".altmacro", doAltmacro}, {".end", doEnd},      {".equ", doSet},         {".equiv", doEquiv},
-	{".eqv", doEqv},           {".exitm", doExitm},  {".incbin", includeBinary}, {".include", includeSource},
-	{".irp", doIrp},           {".irpc", doIrpc},    {".macro", defineMacro}, {".purgem", purgeMacro},
-	{".rept", doRept},         {".set", doSet},
+	{".altmacro", doAltmacro, true},  {".end", doEnd, true},         {".equ", doSet, true},
+	{".equiv", doEquiv, true},        {".eqv", doEqv, true},         {".exitm", doExitm, true},
+	{".incbin", includeBinary, true}, {".include", includeSource, true}, {".irp", doIrp, false},
+	{".irpc", doIrpc, false},         {".macro", defineMacro, true}, {".purgem", purgeMacro, true},
+	{".rept", doRept, false},         {".set", doSet, true},
 };
 
 static const Directive* findDirective(std::string_view lower)
@@ -81,7 +85,7 @@ static bool perform(Assembly& a, std::string_view statement)
 		}
 		if (const Directive* directive = findDirective(lower)) {
 			directive->handle(a, rest);
-			return true;
+			return directive->changes || a.labels.size() != labels;
 		}
 	}
 	if (const Macro* macro = findMacro(a, name)) {

@@ -34,10 +34,16 @@ void gasAssemble(const GasSettings& settings, const char* path, GasResult& resul
 	a.source = a.frames.back().file;
 
 	std::string_view statement;
+	uint64_t statements = 0;
 	while (!a.frames.empty() && !a.ended) {
-		if (!nextStatement(a, statement))
+		if (!nextStatement(a, statement)) {
 			endFrame(a);
-		else if (!statement.empty())
+			continue;
+		}
+		if (settings.statementsMax != 0 && ++statements > settings.statementsMax)
+			gasFail(a, "more than %llu statements read, the most this run may read",
+			        (unsigned long long)settings.statementsMax);
+		if (!statement.empty())
 			assembleStatement(a, statement);
 	}
 	// Also where .end ended the assembly inside a conditional.

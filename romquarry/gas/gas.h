@@ -26,6 +26,9 @@ struct GasSettings {
 	const char* romPath;
 	// Whether a warning about a base-ROM statement ends the run.
 	bool fatalWarnings;
+	// The most statements the run may read, or 0 for no limit: a bound on
+	// the work for a caller that reads sources it cannot trust to end soon.
+	uint64_t statementsMax = 0;
 };
 
 struct GasResult {

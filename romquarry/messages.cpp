@@ -74,21 +74,14 @@ void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset,
 	endFailure();
 }
 
-// Names --ips32 for a span beyond what the patch's format holds but within
-// what IPS32 holds (`size` 0 asks only whether a record can start there).
-static void hintIps32(uint64_t offset, uint64_t size)
-{
-	IpsSpan placed;
-	if (ipsPlaceSpan(IPS32_FORMAT, offset, size, placed) == IPS_SPAN_FITS)
-		contextLine("a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32");
-}
-
 void failOffsetLimit(const char* path, int32_t line, uint64_t offset, const IpsFormat& format)
 {
 	failureLine(MSG_OFFSET_LIMIT, path, int(line));
 	contextLine("the offset 0x%llX is above 0x%llX, the last at which an %s record can start",
 	            (unsigned long long)offset, (unsigned long long)format.maxOffset, format.name);
-	hintIps32(offset, 0);
+	// Beyond what IPS holds, but not beyond what IPS32 does.
+	if (ipsOffsetFits(IPS32_FORMAT, offset))
+		contextLine("a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32");
 	endFailure();
 }
 
@@ -98,7 +91,6 @@ void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t siz
 	contextLine("0x%llX bytes from 0x%llX reach past 0x%llX, the end of the last %s record",
 	            (unsigned long long)size, (unsigned long long)offset, (unsigned long long)ipsMaxEnd(format),
 	            format.name);
-	hintIps32(offset, size);
 	endFailure();
 }
 

@@ -267,8 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 		            "  the offset 0xFFFFFFFFFFFFFFFB is above 0xFFFFFF, the last at which an IPS record can start\n"},
 		FailureCase{"SizePastLastEnd", "", source(".align 2\n" + incbin("0xFFFFFF, 0x10000")),
 		            "data/t.s:2: size exceeds encodable limit\n"
-		            "  0x10000 bytes from 0xFFFFFF reach past 0x100FFFE, the end of the last IPS record\n"
-		            "  a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32\n"},
+		            "  0x10000 bytes from 0xFFFFFF reach past 0x100FFFE, the end of the last IPS record\n"},
 		FailureCase{"NegativeSize", "", source(incbin("0x100, -1")), "data/t.s:1: size exceeds encodable limit\n"
 		            "  0xFFFFFFFFFFFFFFFF bytes from 0x100 reach past 0x100FFFE, the end of the last IPS record\n"},
 		FailureCase{"SizePast64Bits", "", source(incbin("0x100, 99999999999999999999999")),
@@ -279,8 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 		            "  0xFFFFFFFFFFFFFFFF bytes from 0x454F46 reach past 0x100FFFE, the end of the last IPS record\n"},
 		FailureCase{"ReservedStartGrowsPastLimit", "", source(incbin("0x454F46, 0xBBB0B9")),
 		            "data/t.s:1: size exceeds encodable limit\n"
-		            "  0xBBB0B9 bytes from 0x454F46 reach past 0x100FFFE, the end of the last IPS record\n"
-		            "  a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32\n"},
+		            "  0xBBB0B9 bytes from 0x454F46 reach past 0x100FFFE, the end of the last IPS record\n"},
 		FailureCase{"FirstErrorEndsTheRun", "", source(incbin("0x10, 1") + incbin("0x10") + incbin("-1, 1")),
 		            "data/t.s:2: malformed incbin\n"
 		            "  no size after the offset 0x10: expected .incbin \"baserom.gba\", OFFSET, SIZE\n"}),

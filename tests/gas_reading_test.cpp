@@ -223,9 +223,11 @@ void limitChild()
 
 // Sources that would not end in a lifetime, or would take all memory, if the
 // reading did the same work again each time it is asked for or kept what it
-// can find again: a repeat whose passes change nothing (3.6 GB of
-// text that the assembler writes out before it assembles it), symbols whose expressions name others many
-// times over, and a macro call with many arguments for a :vararg parameter.
+// can find again: a repeat whose passes change nothing (3.6 GB of text that
+// the assembler writes out before it assembles it), symbols whose
+// expressions name others many times over (on which the assembler runs out
+// of memory; the case table holds a shorter chain against it), and a macro
+// call with many arguments for a :vararg parameter.
 TEST(GasReading, SourcesThatCouldRunAwayEnd)
 {
 	std::string manyArguments = ".macro m a, r:vararg\n.incbin \"baserom.gba\", \\a, 1\n.endm\nm 1";

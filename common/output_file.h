@@ -62,12 +62,13 @@ bool plannedOnStandardOutput(const OutputFile& out);
 bool openOutput(OutputFile& out);
 
 // Flushes and closes every output of `outputs`, given in the reverse of the
-// order they were opened, and puts each replacement in place in that order. Before the first is put in place, a held signal
-// that has arrived gives up all of them and then ends the process, so that
-// either every output is replaced or none. Returns the index of the first
-// output that could not be written, all of them then given up and the old
-// files untouched (errno then holds the reason), or `count` when all went
-// well.
+// order they were opened, and puts each replacement in place in that order.
+// Before the first is put in place, a held signal that has arrived gives up
+// all of them and then ends the process, so that a signal leaves every old
+// file as it was. Returns the index of the first output that could not be
+// written or put in place (errno then holds the reason), the outputs before
+// it in place and the rest given up with their old files untouched, or
+// `count` when all went well.
 size_t commitOutputs(OutputFile* const* outputs, size_t count);
 
 // Closes the stream and removes a replacement; the old file stays.

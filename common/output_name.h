@@ -20,8 +20,8 @@ void splitPath(const std::string& path, std::string& dir, std::string& name);
 // The descriptor that `path` names as one of the process's own, or -1.
 int descriptorNamed(const char* path);
 
-// Whether `path` is an entry of /dev or lies under /proc (and is not a
-// descriptor name).
+// Whether `path` is an entry of /dev or lies under /proc (a descriptor name
+// is one too: callers ask descriptorNamed first).
 bool isSystemEntry(const char* path);
 
 // Whether `fd` is open for writing.

@@ -14,11 +14,9 @@
 // write failure that it is instead of ending by the signal.
 void ignoreBrokenPipes();
 
-// Blocks SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE,
-// SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM,
-// SIGPROF, SIGSYS, SIGPOLL, SIGSTKFLT, SIGPWR and the real-time signals
-// (those of them the system defines), and saves the mask before in
-// `previous`.
+// Blocks every catchable signal whose default action ends the process but
+// SIGPIPE (the table in signals.cpp, those of them the system defines) and
+// the real-time signals, and saves the mask before in `previous`.
 void holdInterrupts(sigset_t& previous);
 
 // Whether one of the held signals has arrived and will end the process once

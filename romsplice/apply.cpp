@@ -59,9 +59,11 @@ static PatchWindow newWindow(uint64_t size)
 {
 	PatchWindow window{allocateLarge(size),
 	                   static_cast<uint64_t*>(calloc(size_t(coverageWords(size)), sizeof(uint64_t))), 0, 0};
-	if (!window.covered) {
+	if (!window.bytes || !window.covered) {
 		free(window.bytes);
+		free(window.covered);
 		window.bytes = nullptr;
+		window.covered = nullptr;
 	}
 	return window;
 }

@@ -6,6 +6,7 @@
 
 #include "common/fail.h"
 #include "ips/ips.h"
+#include "romsplice/rom_image.h"
 
 void failUsage(const char* program, int given)
 {
@@ -45,8 +46,9 @@ void failRomRead(int error)
 
 void failRomWithoutEnd(const char* path)
 {
-	failureLine(MSG_ROM_WITHOUT_END, path);
-	contextLine("romsplice reads at most 512 MiB from a pipe or a device: give it the ROM as a file");
+	failureLine(MSG_ROM_WITHOUT_END, path, (unsigned long long)(ROM_MEMORY_LIMIT >> 20));
+	contextLine("romsplice reads at most %llu MiB from a pipe or a device: give it the ROM as a file",
+	            (unsigned long long)(ROM_MEMORY_LIMIT >> 20));
 	endFailure();
 }
 

@@ -28,7 +28,7 @@ void loadRom(RomImage& rom, FILE* stream, const char* path);
 // and only the records are written over it; elsewhere, or where the system
 // can't copy, the image is streamed a window at a time (a ROM in memory is
 // patched there and written at once). Every failure ends the run and leaves
-// OUT as it was.
+// a replaced OUT as it was.
 void writePatchedImage(const RomImage& rom, const PatchBuffer& patch, OutputFile& out);
 
 void releaseRom(RomImage& rom);

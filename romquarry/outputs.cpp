@@ -54,7 +54,7 @@ bool outputOnStandardOutput(const RunOutputs& outputs)
 {
 	const OutputFile* list[MOST_OUTPUTS];
 	size_t count = writtenOutputs(outputs, true, list);
-	for (size_t i = 1; i < count; i++) {
+	for (size_t i = 0; i < count; i++) {
 		if (plannedOnStandardOutput(*list[i]))
 			return true;
 	}

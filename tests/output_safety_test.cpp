@@ -142,6 +142,15 @@ TEST(OutputSafety, DependencyFileOnStdoutKeepsMessagesOffIt)
 	EXPECT_EQ(r.err, QUARRY_SPLASH + CREATED);
 }
 
+TEST(OutputSafety, PatchOnStdoutKeepsMessagesOffIt)
+{
+	Tree t;
+	RunResult r = runWithStdout(ROMQUARRY, {"-o", "/dev/stdout"}, t.project(""), STDOUT_PIPE);
+	EXPECT_EQ(r.status, 0) << r.err;
+	EXPECT_EQ(r.out, t.patch());
+	EXPECT_EQ(r.err, QUARRY_SPLASH + "IPS file created at /dev/stdout\n\n");
+}
+
 TEST(OutputSafety, DescriptorsThatCannotBeWrittenAreOpenFailures)
 {
 	// Standard input is /dev/null opened to read; 9 is not open.

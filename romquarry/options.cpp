@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "common/output_name.h"
 #include "romquarry/messages.h"
 
 enum OptionPlace {
@@ -231,17 +230,6 @@ void printHelp(FILE* stream)
 		if (row.help)
 			fputs(row.help, stream);
 	}
-}
-
-bool writesStandardOutput(const Options& options)
-{
-	if (options.depsPath && descriptorNamed(options.depsPath) == 1)
-		return true;
-	for (const char* path : options.reportPaths) {
-		if (path && descriptorNamed(path) == 1)
-			return true;
-	}
-	return false;
 }
 
 bool reportsAsked(const Options& options)

@@ -48,10 +48,6 @@ static const char STANDARD_OUTPUT_PATH[] = "/dev/stdout";
 
 Options parseOptions(int argc, char** argv);
 
-// Whether one of the files asked for is the process's standard output,
-// which then carries that file alone.
-bool writesStandardOutput(const Options& options);
-
 // Whether the run is asked for a report or the map.
 bool reportsAsked(const Options& options);
 

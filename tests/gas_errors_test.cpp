@@ -226,6 +226,8 @@ TEST(GasErrors, ACallerMayBoundTheStatementsRead)
 	                      "here\n"));
 	settings.statementsMax = 12;
 	gasAssemble(settings, "t.s", result);
+	EXPECT_TRUE(result.spans.empty());
+	EXPECT_EQ(result.files.size(), 1u);
 }
 
 TEST(GasErrors, AWarningAloneGoesOn)

@@ -253,27 +253,9 @@ TEST(GasReading, SourcesThatCouldRunAwayEnd)
 	}
 }
 
-// Where the assembler is on the PATH, its full path.
-std::string findAssembler()
-{
-	const char* path = getenv("PATH");
-	std::string dirs = path ? path : "";
-	size_t start = 0;
-	while (start <= dirs.size()) {
-		size_t end = dirs.find(':', start);
-		if (end == std::string::npos)
-			end = dirs.size();
-		std::string candidate = dirs.substr(start, end - start) + "/arm-none-eabi-as";
-		if (end > start && access(candidate.c_str(), X_OK) == 0)
-			return candidate;
-		start = end + 1;
-	}
-	return "";
-}
-
 TEST(GasReading, TheAssemblerTakesTheSameBytes)
 {
-	std::string as = findAssembler();
+	std::string as = findOnPath("arm-none-eabi-as");
 	if (as.empty())
 		GTEST_SKIP() << "arm-none-eabi-as is not installed";
 	std::string objcopy = as.substr(0, as.size() - 2) + "objcopy";

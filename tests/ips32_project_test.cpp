@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry 1.0.0\n\n";
+const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
 const std::string CREATED = "IPS file created at baserom.ips\n\n";
 const std::string NEEDS_IPS32 = "  a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32\n";
 const uint64_t MiB = 1 << 20;

@@ -22,9 +22,16 @@ const std::string NOTHING_TO_DO = "make: Nothing to be done for 'all'.\n";
 const std::string TOOLS = "tools/romtools";
 const std::string TOOL = TOOLS + "/romquarry/romquarry";
 
+// GNU make, where the PATH has it; "" otherwise.
+const std::string& makeProgram()
+{
+	static const std::string make = findOnPath("make");
+	return make;
+}
+
 bool haveMake()
 {
-	return access("/usr/bin/make", X_OK) == 0;
+	return !makeProgram().empty();
 }
 
 RunResult make(const Example& e, const std::vector<std::string>& extra = {})
@@ -32,7 +39,7 @@ RunResult make(const Example& e, const std::vector<std::string>& extra = {})
 	// Flags on make's command line reach the make that builds the tool.
 	std::vector<std::string> args{"--no-print-directory", std::string("CXX=") + ROMTOOLS_CXX, "CXXFLAGS=-O0"};
 	args.insert(args.end(), extra.begin(), extra.end());
-	return run("/usr/bin/make", args, e.dir.path);
+	return run(makeProgram(), args, e.dir.path);
 }
 
 // The tool where the rule looks for it, built already, without its sources.
@@ -249,7 +256,7 @@ TEST_P(MakeReadsNamesBack, AsTheSameFile)
 	auto make = [&](const std::vector<std::string>& extra) {
 		std::vector<std::string> args{"--no-print-directory", std::string("ROMQUARRY=") + ROMQUARRY};
 		args.insert(args.end(), extra.begin(), extra.end());
-		return run("/usr/bin/make", args, dir.path);
+		return run(makeProgram(), args, dir.path);
 	};
 	RunResult r = make({});
 	if (c.refused) {

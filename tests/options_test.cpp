@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "romquarry/options.h"
+#include "romquarry/outputs.h"
 
 namespace {
 
@@ -79,7 +80,9 @@ TEST(ParseOptions, ReportsAndTheMap)
 		for (const char* path : options.reportPaths)
 			paths.push_back(path ? path : "");
 		EXPECT_EQ(paths, c.paths) << c.args.size();
-		EXPECT_EQ(writesStandardOutput(options), c.toStandardOutput) << c.args.size();
+		RunOutputs outputs;
+		planOutputs(outputs, options.patchPath, options.depsPath, options.reportPaths);
+		EXPECT_EQ(outputOnStandardOutput(outputs), c.toStandardOutput) << c.args.size();
 		EXPECT_EQ(reportsAsked(options), c.paths != std::vector<std::string>(3, ""));
 		EXPECT_EQ(options.error ? std::string(options.error) : "", c.error);
 	}

@@ -331,8 +331,7 @@ TEST(RomspliceTruncated, EveryTruncationOfAValidPatchIsRefused)
 				writeFile(dir / "out.gba", OLD_OUT);
 				RunResult r = run(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir.path);
 				EXPECT_EQ(r.status, 1) << before.size() + k;
-				std::string first = r.err.substr(0, r.err.find('\n') + 1);
-				EXPECT_EQ(first, piece.cutInside) << v->header << " cut after " << before.size() + k;
+				EXPECT_EQ(firstLine(r.err), piece.cutInside) << v->header << " cut after " << before.size() + k;
 				EXPECT_EQ(readFile(dir / "out.gba"), OLD_OUT);
 			}
 			before += piece.bytes;

@@ -194,12 +194,22 @@ void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, 
 		what = "an .include";
 	} else if (lower == ".end") {
 		what = "an .end";
+	} else if (lower == ".exitm") {
+		// What the rest of the macro's body takes is decided with it.
+		if (innermostMacroTakesFiles(a))
+			what = "an .exitm of a macro that holds .incbin or .include";
+	} else if (lower == ".purgem") {
+		// Whether later calls of the macro take anything is decided with it.
+		const Macro* macro = findMacro(a, trimBlanks(rest));
+		if (macro && macro->takesFiles)
+			what = "a .purgem of a macro that holds .incbin or .include";
 	} else if (lower == ".incbin") {
 		std::string file;
 		if (!readString(rest, file) || namesBaseRom(a, file))
 			what = "an .incbin of the base ROM";
 	} else {
-		const Macro* macro = findMacro(a, lower);
+		// By the name as written: `lower` is empty for a long one.
+		const Macro* macro = findMacro(a, name);
 		if (macro && macro->takesFiles)
 			what = "a call of a macro that holds .incbin or .include";
 	}

@@ -63,12 +63,25 @@ void purgeMacro(Assembly& a, std::string_view rest)
 	a.macros.erase(lowerCase(trimBlanks(rest)));
 }
 
-void exitMacro(Assembly& a)
+// Where the innermost macro call open stands in a.frames, or a.frames.size()
+// where none is.
+static size_t innermostMacro(const Assembly& a)
 {
 	auto macro = std::find_if(a.frames.rbegin(), a.frames.rend(), [](const Frame& f) { return f.kind == FRAME_MACRO; });
-	if (macro == a.frames.rend())
+	return macro == a.frames.rend() ? a.frames.size() : size_t(a.frames.rend() - macro) - 1;
+}
+
+bool innermostMacroTakesFiles(const Assembly& a)
+{
+	size_t macro = innermostMacro(a);
+	return macro < a.frames.size() && containsFileDirective(a.frames[macro].body->text);
+}
+
+void exitMacro(Assembly& a)
+{
+	size_t keep = innermostMacro(a);
+	if (keep == a.frames.size())
 		return;
-	size_t keep = size_t(a.frames.rend() - macro) - 1;
 	a.conditions.resize(std::min(a.conditions.size(), a.frames[keep].conditionsAtStart));
 	a.frames.resize(keep);
 }

@@ -87,10 +87,11 @@ std::string topFolder(const std::string& path);
 
 ReportFigures reportFigures(const ReportInput& input);
 
-// Each writer returns false when writing to `out` failed.
-bool writeTextReport(const ReportInput& input, FILE* out);
-bool writeJsonReport(const ReportInput& input, FILE* out);
-bool writeRomMap(const ReportInput& input, FILE* out);
+// Each writer puts `figures`, worked out from `input` once for them all, in
+// its form; false when writing to `out` failed.
+bool writeTextReport(const ReportInput& input, const ReportFigures& figures, FILE* out);
+bool writeJsonReport(const ReportInput& input, const ReportFigures& figures, FILE* out);
+bool writeRomMap(const ReportInput& input, const ReportFigures& figures, FILE* out);
 
 // Writes all of `text` to `out`; false when that fails.
 bool putText(const std::string& text, FILE* out);

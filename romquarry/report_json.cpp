@@ -21,9 +21,8 @@ static std::vector<std::string> groupItems(const std::vector<ReportGroup>& group
 	return items;
 }
 
-bool writeJsonReport(const ReportInput& input, FILE* out)
+bool writeJsonReport(const ReportInput& input, const ReportFigures& figures, FILE* out)
 {
-	ReportFigures figures = reportFigures(input);
 	const ReportTally& taken = figures.taken;
 	std::string text = "{\n";
 	text += "  \"rom\": {\"path\": " + jsonString(input.romPath) + ", \"size\": " + std::to_string(input.romSize) + "},\n";

@@ -5,7 +5,7 @@
 #include "romquarry/messages.h"
 
 // The writer of each kind of report.
-static bool (*const REPORT_WRITERS[REPORT_KINDS])(const ReportInput&, FILE*) = {
+static bool (*const REPORT_WRITERS[REPORT_KINDS])(const ReportInput&, const ReportFigures&, FILE*) = {
 	writeTextReport,
 	writeJsonReport,
 	writeRomMap,
@@ -13,11 +13,12 @@ static bool (*const REPORT_WRITERS[REPORT_KINDS])(const ReportInput&, FILE*) = {
 
 void writeReports(const ReportInput& input, RunOutputs& outputs)
 {
+	ReportFigures figures = reportFigures(input);
 	for (int kind = 0; kind < REPORT_KINDS; kind++) {
 		if (!outputs.asked[kind])
 			continue;
 		FILE* out = openRunOutput(outputs, outputs.reports[kind]);
-		if (!REPORT_WRITERS[kind](input, out))
+		if (!REPORT_WRITERS[kind](input, figures, out))
 			failOutputsBecause(outputs, errno, MSG_WRITE_FILE, outputs.reports[kind].path);
 	}
 }

@@ -48,9 +48,8 @@ static void appendGroups(std::string& out, const char* title, const std::vector<
 		appendTable(out, Row{"Bytes", "Share", "Directives", title}, rows);
 }
 
-bool writeTextReport(const ReportInput& input, FILE* out)
+bool writeTextReport(const ReportInput& input, const ReportFigures& figures, FILE* out)
 {
-	ReportFigures figures = reportFigures(input);
 	const ReportTally& taken = figures.taken;
 	std::string text;
 	text += "Base ROM       " + std::string(input.romPath) + ", " + std::to_string(input.romSize) + " bytes\n";

@@ -184,9 +184,8 @@ static Number appendLegend(std::string& svg, const ReportInput& input, const Rep
 	return y;
 }
 
-bool writeRomMap(const ReportInput& input, FILE* out)
+bool writeRomMap(const ReportInput& input, const ReportFigures& figures, FILE* out)
 {
-	ReportFigures figures = reportFigures(input);
 	uint64_t cellSize = mapCellSize(input.romSize);
 	std::vector<MapCell> cells = mapCells(input, figures, cellSize);
 	Number rows = (cells.size() + COLUMNS - 1) / COLUMNS;

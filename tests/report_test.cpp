@@ -17,10 +17,10 @@ namespace {
 const std::vector<std::string> NO_NAMES = {"ld_script.txt", "baserom.gba"};
 const std::vector<ReportSpan> NO_SPANS;
 
-std::string written(bool (*writer)(const ReportInput&, FILE*), const ReportInput& input)
+std::string written(bool (*writer)(const ReportInput&, const ReportFigures&, FILE*), const ReportInput& input)
 {
 	FILE* file = tmpfile();
-	EXPECT_TRUE(writer(input, file));
+	EXPECT_TRUE(writer(input, reportFigures(input), file));
 	std::string text;
 	rewind(file);
 	for (int c; (c = fgetc(file)) != EOF;)
@@ -246,7 +246,7 @@ TEST(Report, WriteFailuresAreReported)
 		FILE* full = fopen("/dev/full", "w");
 		ASSERT_NE(full, nullptr);
 		setvbuf(full, nullptr, _IONBF, 0);
-		EXPECT_FALSE(writer(fixture(), full));
+		EXPECT_FALSE(writer(fixture(), reportFigures(fixture()), full));
 		fclose(full);
 	}
 }

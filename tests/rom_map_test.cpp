@@ -23,7 +23,7 @@ std::string mapContents(const std::string& path)
 std::string writeMap(const ReportInput& input, const std::string& path)
 {
 	FILE* file = fopen(path.c_str(), "wb");
-	EXPECT_TRUE(writeRomMap(input, file));
+	EXPECT_TRUE(writeRomMap(input, reportFigures(input), file));
 	fclose(file);
 	return readFile(path);
 }

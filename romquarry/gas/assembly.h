@@ -169,9 +169,10 @@ struct Assembly {
 	Location at = {0, 0};
 	Place place = {0, 0};
 	int evaluationDepth = 0; // symbols being evaluated for the expression at hand
-	// The symbols that stand for expressions, with what they came to in the
-	// expression at hand: nothing changes while it is evaluated, so each is
-	// worked out once however often the others name it.
+	// The symbols that stand for expressions, with what they came to while
+	// the symbol that the expression at hand names is worked out: nothing
+	// changes meanwhile, so each is worked out once there however often the
+	// others name it. Emptied whenever the expression names the next one.
 	std::unordered_map<std::string_view, Value> evaluated = {};
 	int nestingDepth = 0;    // parentheses and unary operators open in it
 };

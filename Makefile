@@ -13,9 +13,9 @@ endif
 # Every source of a folder belongs to its program (see the CMakeLists.txt
 # files, which list them).
 COMMON = $(wildcard common/*.cpp)
-ROMQUARRY = $(wildcard romquarry/*.cpp romquarry/gas/*.cpp)
+ROMQUARRY = $(wildcard romquarry/*.cpp romquarry/*/*.cpp)
 ROMSPLICE = $(wildcard romsplice/*.cpp)
-HEADERS = ips/*.h common/*.h romquarry/*.h romquarry/gas/*.h romsplice/*.h
+HEADERS = ips/*.h common/*.h romquarry/*/*.h romsplice/*.h
 
 all: romquarry/romquarry romsplice/romsplice
 

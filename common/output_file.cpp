@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "common/output_name.h"
-#include "common/temporary_file.h"
 #include "common/signals.h"
+#include "common/temporary_file.h"
 
 bool planOutput(OutputFile& out, const char* path)
 {

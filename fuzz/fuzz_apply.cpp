@@ -11,8 +11,8 @@
 
 #include "fuzz_support.h"
 #include "romsplice/apply.h"
+#include "romsplice/paint.h"
 #include "romsplice/patch.h"
-#include "romsplice/visible.h"
 
 static const size_t GUARD = 64;
 static const uint64_t IMAGE_SIZES[] = {0, 1, 5, 256, 0x1003, 0x10001};

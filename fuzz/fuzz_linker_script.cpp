@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "romquarry/linker_script.h"
+#include "romquarry/plain/linker_script.h"
 
 static const char* const SOURCES[][2] = {
 	{"data/a.s", "\t.incbin \"baserom.gba\", 0x100, 0x20\n\t.include \"data/b.inc\"\n"},

@@ -10,7 +10,7 @@
 
 #include "common/fail.h"
 #include "ips/ips.h"
-#include "romquarry/merge.h"
+#include "romquarry/output/merge.h"
 
 // The first line of the failure being reported, until endFailure throws it.
 static std::string failureFirstLine;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "romquarry/scan_state.h"
+#include "romquarry/scan/scan_state.h"
 
 // Thrown by fail() and endFailure(): the first line of the message the
 // program would have printed.

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "romsplice/large_memory.h"
-#include "romsplice/visible.h"
+#include "romsplice/paint.h"
 
 void applyIpsPatch(unsigned char* image, uint64_t size, const PatchBuffer& patch)
 {

@@ -1,7 +1,7 @@
 // Writing the patched image, in each of the ways romsplice has: patched in
 // memory, streamed a window at a time, or only what the records cover
 // written over the kernel's copy of the ROM. All of them paint the records
-// with paintWindow (romsplice/visible.h).
+// with paintWindow (romsplice/paint.h).
 #ifndef ROMSPLICE_APPLY_H
 #define ROMSPLICE_APPLY_H
 

@@ -6,7 +6,6 @@
 
 #include "common/fail.h"
 #include "ips/ips.h"
-#include "romsplice/rom_image.h"
 
 void failUsage(const char* program, int given)
 {
@@ -44,11 +43,11 @@ void failRomRead(int error)
 	endFailure();
 }
 
-void failRomWithoutEnd(const char* path)
+void failRomWithoutEnd(const char* path, uint64_t limit)
 {
-	failureLine(MSG_ROM_WITHOUT_END, path, (unsigned long long)(ROM_MEMORY_LIMIT >> 20));
+	failureLine(MSG_ROM_WITHOUT_END, path, (unsigned long long)(limit >> 20));
 	contextLine("romsplice reads at most %llu MiB from a pipe or a device: give it the ROM as a file",
-	            (unsigned long long)(ROM_MEMORY_LIMIT >> 20));
+	            (unsigned long long)(limit >> 20));
 	endFailure();
 }
 

@@ -54,8 +54,9 @@ static const char MSG_STDOUT[] = "failed to write standard output\n";
 // A ROM that is not a regular file could not be read, for the system's
 // reason.
 [[noreturn]] void failRomRead(int error);
-// A ROM that is not a regular file and gives more than ROM_MEMORY_LIMIT.
-[[noreturn]] void failRomWithoutEnd(const char* path);
+// A ROM that is not a regular file and gives more than `limit` bytes,
+// which is what romsplice holds of one.
+[[noreturn]] void failRomWithoutEnd(const char* path, uint64_t limit);
 // The ROM gave fewer bytes than its length.
 [[noreturn]] void failRomShrank();
 // OUT cannot be written, for the system's reason.

@@ -23,7 +23,7 @@ static void readToEnd(RomImage& rom, const char* path)
 		if (!rom.bytes)
 			failImageAllocation();
 		if (rom.size > ROM_MEMORY_LIMIT)
-			failRomWithoutEnd(path);
+			failRomWithoutEnd(path, ROM_MEMORY_LIMIT);
 		if (rom.size == capacity) {
 			capacity = capacity * 2 < ROM_MEMORY_LIMIT + 1 ? capacity * 2 : ROM_MEMORY_LIMIT + 1;
 			rom.bytes = static_cast<unsigned char*>(realloc(rom.bytes, size_t(capacity)));

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "romquarry/dependencies.h"
+#include "romquarry/output/dependencies.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "romquarry/line_reader.h"
+#include "romquarry/scan/line_reader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "romquarry/linker_script.h"
+#include "romquarry/plain/linker_script.h"
 #include "support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "romquarry/merge.h"
+#include "romquarry/output/merge.h"
 #include "support.h"
 
 namespace {

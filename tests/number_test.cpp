@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "romquarry/number.h"
+#include "romquarry/scan/number.h"
 
 namespace {
 

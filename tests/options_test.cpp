@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "romquarry/options.h"
-#include "romquarry/outputs.h"
+#include "romquarry/cli/options.h"
+#include "romquarry/output/outputs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "romquarry/report.h"
+#include "romquarry/report/figures.h"
 
 inline const uint64_t ROM_SIZE = 0x10000; // sixteen cells of the map
 

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "romquarry/report.h"
-#include "romquarry/report_escape.h"
-#include "romquarry/rom_map.h"
 #include "report_fixture.h"
+#include "romquarry/report/escape.h"
+#include "romquarry/report/figures.h"
+#include "romquarry/report/json.h"
+#include "romquarry/report/map.h"
+#include "romquarry/report/map_cells.h"
+#include "romquarry/report/text.h"
 #include "support.h"
 
 namespace {

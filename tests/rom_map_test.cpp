@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "romquarry/report.h"
 #include "report_fixture.h"
+#include "romquarry/report/figures.h"
+#include "romquarry/report/map.h"
 #include "support.h"
 
 namespace {

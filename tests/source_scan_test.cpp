@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "romquarry/source_scan.h"
+#include "romquarry/plain/source_scan.h"
 #include "support.h"
 
 namespace {

@@ -17,7 +17,9 @@
 
 #include "common/fail.h"
 #include "romquarry/gas/chars.h"
-#include "romquarry/gas/gas.h"
+#include "romquarry/gas/reading.h"
+
+struct IncludeFrame;
 
 // Where a statement stands, as messages name it: an index into
 // Assembly::names and a line in that file.

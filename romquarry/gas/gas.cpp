@@ -1,10 +1,12 @@
 // One assembly read as the GNU assembler reads it, for the spans of the
 // base ROM that its .incbin statements take.
+#include "romquarry/gas/gas.h"
+
 #include <cerrno>
 #include <sys/stat.h>
 
 #include "romquarry/gas/assembly.h"
-#include "romquarry/include_context.h"
+#include "romquarry/messages/include_context.h"
 
 void gasAssemble(const GasSettings& settings, const char* path, GasResult& result, const IncludeFrame* namedIn)
 {

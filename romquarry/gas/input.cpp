@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/include_path.h"
 #include "common/open_input.h"
 #include "romquarry/gas/assembly.h"
+#include "romquarry/scan/include_path.h"
 
 // How many frames may be open at once: deeper nesting is taken for a loop.
 static const size_t FRAMES_MAX = 1000;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "romquarry/gas/assembly.h"
-#include "romquarry/include_context.h"
-#include "romquarry/past_end.h"
+#include "romquarry/messages/include_context.h"
+#include "romquarry/scan/past_end.h"
 
 static std::string formatted(const char* format, va_list args)
 {

@@ -1,0 +1,102 @@
+#include "romquarry/messages/messages.h"
+
+#include <cstring>
+
+#include "common/fail.h"
+#include "ips/ips.h"
+
+
+void failOpenFixedInput(const char* name, int error, const char* romPath, const char* scriptPath)
+{
+	failureLine(MSG_OPEN_INPUT, name);
+	contextReason(error);
+	if (scriptPath)
+		contextLine("run romquarry in the project root, which holds %s and %s", romPath, scriptPath);
+	else
+		contextLine("run romquarry in the project root, which holds %s", romPath);
+	endFailure();
+}
+
+void failOption(const char* message, const char* needs)
+{
+	failureLine("%s", message);
+	contextLine("%s", needs);
+	endFailure();
+}
+
+void failUnknownOption(const char* option)
+{
+	failureLine(MSG_UNKNOWN_OPTION, option);
+	contextLine("with --gas, romquarry takes its own options and those of the assembler that --help lists");
+	endFailure();
+}
+
+void failLineRead(const char* path, int32_t lines, int error)
+{
+	failureLine("%s", MSG_LINE_READ);
+	contextLine("reading %s after line %d: %s", path, int(lines), strerror(error));
+	endFailure();
+}
+
+void failMalformedInclude(const char* path, int32_t line, bool opening)
+{
+	failureLine(MSG_MALFORMED_INCLUDE, path, int(line));
+	contextLine("no %s quote: expected .include \"FILE\"", opening ? "opening" : "closing");
+	endFailure();
+}
+
+void failNestedTooDeeply(const char* path, int32_t line, int open)
+{
+	failureLine(MSG_NESTED_TOO_DEEPLY, path, int(line));
+	contextLine("%d sources are open at once: does a file include itself, directly or through others?", open);
+	endFailure();
+}
+
+void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero, const char* romPath)
+{
+	failureLine(MSG_MALFORMED_INCBIN, path, int(line));
+	// The form of a directive, with the base ROM's name.
+	std::string form = "expected .incbin \"" + std::string(romPath) + "\", OFFSET, SIZE";
+	if (offset)
+		contextLine("no size after the offset 0x%llX: %s", (unsigned long long)*offset, form.c_str());
+	else
+		contextLine("no offset: %s", form.c_str());
+	if (zero)
+		contextLine("a number written as 0 counts as none");
+	endFailure();
+}
+
+void failOffsetLimit(const char* path, int32_t line, uint64_t offset, const IpsFormat& format)
+{
+	failureLine(MSG_OFFSET_LIMIT, path, int(line));
+	contextLine("the offset 0x%llX is above 0x%llX, the last at which an %s record can start",
+	            (unsigned long long)offset, (unsigned long long)format.maxOffset, format.name);
+	// Beyond what IPS holds, but not beyond what IPS32 does.
+	if (ipsOffsetFits(IPS32_FORMAT, offset))
+		contextLine("a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32");
+	endFailure();
+}
+
+void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size, const IpsFormat& format)
+{
+	failureLine(MSG_SIZE_LIMIT, path, int(line));
+	contextLine("0x%llX bytes from 0x%llX reach past 0x%llX, the end of the last %s record",
+	            (unsigned long long)size, (unsigned long long)offset, (unsigned long long)ipsMaxEnd(format),
+	            format.name);
+	endFailure();
+}
+
+void failHunksAllocation()
+{
+	failureLine("%s", MSG_HUNKS_ALLOCATION);
+	contextOutOfMemory();
+	endFailure();
+}
+
+void failHunksGrowth(uint64_t count)
+{
+	failureLine("%s", MSG_HUNKS_GROWTH);
+	contextLine("%llu hunks are held so far", (unsigned long long)count);
+	contextOutOfMemory();
+	endFailure();
+}

@@ -1,0 +1,110 @@
+// Every text romquarry prints, in one place. The formats are constants, so
+// the compiler checks each call against its conversions.
+#ifndef ROMQUARRY_MESSAGES_MESSAGES_H
+#define ROMQUARRY_MESSAGES_MESSAGES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/version.h"
+#include "ips/ips.h"
+
+// On standard output, each followed by an empty line.
+static const char SPLASH[] =
+	"IPS patch creator for undisassembled data\n"
+	"romquarry " ROMTOOLS_VERSION "\n";
+// The help's lines in front of those of the options.
+static const char HELP_INTRO[] =
+	"romquarry\n"
+	"This utility is meant to be run with no arguments in the project root of a NORVEL AGB disassembly.\n"
+	"baserom.gba and ld_script.txt are required files which must be present in the project root.\n"
+	"ld_script.txt is a GNU linker script. For more details, see\n"
+	"https://sourceware.org/binutils/docs/ld/Scripts.html.\n"
+	"All ELF targets in the linker script with Makefile rules \"%.o: %.s\" must have their sources present\n"
+	"at the indicated paths relative to the project root.\n"
+	"\n"
+	"Options:\n";
+// Formats with the base ROM's path (twice) and the patch's path.
+static const char NO_HUNKS[] =
+	"No %s hunks found!\n"
+	"If there are %s hunks in this project,\n"
+	"please ping Tobrin on the norvel discord,\n"
+	"channel #tessel-help.\n";
+static const char CREATED[] = "IPS file created at %s\n";
+
+// Failures, on standard error: the first line of each message. The
+// functions below add the context lines behind it.
+static const char MSG_MISSING_INCLUDE_DIR[] = "missing directory after -I\n";
+static const char MSG_MISSING_DEPS_FILE[] = "missing file after --MD\n";
+static const char MSG_MISSING_REPORT_FILE[] = "missing file after --report\n";
+static const char MSG_MISSING_JSON_FILE[] = "missing file after --report-json\n";
+static const char MSG_MISSING_MAP_FILE[] = "missing file after --map\n";
+static const char NEEDS_INCLUDE_DIR[] = "-I needs the directory to look for .include files in: -I DIR or -IDIR";
+static const char NEEDS_DEPS_FILE[] = "--MD needs the file to write the make rule to: --MD FILE";
+static const char NEEDS_REPORT_FILE[] = "--report needs the file to write the report to: --report FILE, or - for standard output";
+static const char NEEDS_JSON_FILE[] = "--report-json needs the file to write the report to: --report-json FILE, or - for standard output";
+static const char NEEDS_MAP_FILE[] = "--map needs the file to draw the map to: --map FILE";
+static const char MSG_MISSING_ROM_FILE[] = "missing file after --rom\n";
+static const char MSG_MISSING_PATCH_FILE[] = "missing file after -o\n";
+static const char MSG_MISSING_SCRIPT_FILE[] = "missing file after -T\n";
+static const char MSG_MISSING_DEFSYM[] = "missing SYM=VALUE after --defsym\n";
+static const char NEEDS_ROM_FILE[] = "--rom needs the base ROM to take the bytes from: --rom FILE";
+static const char NEEDS_PATCH_FILE[] = "-o needs the file to write the patch to: -o FILE or -oFILE";
+static const char NEEDS_SCRIPT_FILE[] = "-T needs the linker script to read: -T FILE or -TFILE";
+static const char NEEDS_DEFSYM[] = "--defsym needs the symbol and its value: --defsym SYM=VALUE";
+static const char MSG_UNKNOWN_OPTION[] = "unknown option \"%s\"\n";
+static const char MSG_OPEN_INPUT[] = "unable to open \"%s\" for reading\n"; // baserom.gba, ld_script.txt
+static const char MSG_OPEN_SOURCE[] = "unable to open file \"%s\" for reading\n";
+static const char MSG_OPEN_OUTPUT[] = "unable to open file \"%s\" for writing\n";
+static const char MSG_WRITE_FILE[] = "unable to write file \"%s\"\n";
+static const char MSG_UNREADABLE_NAME[] = "a file name with %s cannot go into \"%s\"\n"; // what, the file
+static const char MSG_OUTPUT_IS_INPUT[] = "unable to write \"%s\": it is read by this run\n";
+static const char MSG_OUTPUT_TWICE[] = "unable to write \"%s\": it is written by this run already\n";
+static const char MSG_HUNKS_ALLOCATION[] = "failed to allocate hunks buffer\n";
+static const char MSG_HUNKS_GROWTH[] = "unable to reallocate hunks buffer\n";
+static const char MSG_LINE_READ[] = "getline\n";
+static const char MSG_MALFORMED_INCLUDE[] = "%s:%d: malformed include\n";
+static const char MSG_NESTED_TOO_DEEPLY[] = "%s:%d: include nested too deeply\n";
+static const char MSG_MALFORMED_INCBIN[] = "%s:%d: malformed incbin\n";
+static const char MSG_OFFSET_LIMIT[] = "%s:%d: offset exceeds encodable limit\n";
+static const char MSG_SIZE_LIMIT[] = "%s:%d: size exceeds encodable limit\n";
+static const char MSG_WRITE_BUFFER[] = "failed to allocate write buffer\n";
+static const char MSG_BASEROM_SEEK[] = "seek\n";
+static const char MSG_BASEROM_READ[] = "read\n";
+static const char MSG_WRITE[] = "write\n";
+static const char MSG_UNFIT_HUNK[] = "internal error: hunk at 0x%X of %llu bytes does not fit a record\n";
+static const char MSG_REPORT_FILE_INDEX[] = "internal error: a span names file %u of %zu\n";
+static const char MSG_REPORT_SPAN_COUNT[] = "internal error: %zu spans are too many for a report\n";
+static const char MSG_STDOUT[] = "unable to write standard output\n";
+
+struct IncludeFrame;
+
+// A fixed input of the project root (baserom.gba, ld_script.txt) that
+// cannot be opened, for the system's reason `error`.
+// The hint names the base ROM and the linker script (null where none is read).
+[[noreturn]] void failOpenFixedInput(const char* name, int error, const char* romPath, const char* scriptPath);
+// A malformed command line: the message, and what the option needs.
+[[noreturn]] void failOption(const char* message, const char* needs);
+// With --gas, an option that none of the rows names.
+[[noreturn]] void failUnknownOption(const char* option);
+// Reading `path` failed after `lines` lines.
+[[noreturn]] void failLineRead(const char* path, int32_t lines, int error);
+// An include line without its opening (`opening` true) or closing quote.
+[[noreturn]] void failMalformedInclude(const char* path, int32_t line, bool opening);
+// `open` sources were open at once.
+[[noreturn]] void failNestedTooDeeply(const char* path, int32_t line, int open);
+// A directive without its offset, or (with `offset`) without its size;
+// `zero` tells that a 0 was passed over as no number.
+// `romPath` names the base ROM in the directive's form.
+[[noreturn]] void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero,
+                                      const char* romPath);
+// A span that records of `format` cannot carry.
+[[noreturn]] void failOffsetLimit(const char* path, int32_t line, uint64_t offset, const IpsFormat& format);
+[[noreturn]] void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size,
+                                const IpsFormat& format);
+[[noreturn]] void failHunksAllocation();
+// The list could not grow past `count` hunks.
+[[noreturn]] void failHunksGrowth(uint64_t count);
+
+#endif

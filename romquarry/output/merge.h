@@ -1,0 +1,18 @@
+// Sorting the hunks by offset and joining touching ones into records.
+#ifndef ROMQUARRY_OUTPUT_MERGE_H
+#define ROMQUARRY_OUTPUT_MERGE_H
+
+#include "romquarry/scan/hunks.h"
+
+// Three-way comparison of two Hunks by offset, in the form qsort takes.
+int cmp_baserom(const void* a, const void* b);
+
+// Sorts the list by offset, then joins its touching hunks.
+void mergeHunks(HunkList& list);
+
+// Joins each run of touching hunks, in list order, into as few hunks as the
+// IPS limits allow, and compacts the list in place. Overlapping or repeated
+// spans are never joined with each other.
+void joinTouchingHunks(HunkList& list);
+
+#endif

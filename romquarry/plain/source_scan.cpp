@@ -1,0 +1,138 @@
+#include "romquarry/plain/source_scan.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/open_input.h"
+#include "romquarry/messages/messages.h"
+#include "romquarry/scan/include_path.h"
+#include "romquarry/scan/number.h"
+#include "romquarry/scan/span.h"
+
+static constexpr char INCLUDE_KEYWORD[] = ".include";
+static constexpr char INCBIN_KEYWORD[] = ".incbin";
+
+// Where the line being read stands: the file as opened (and what included
+// it) with the line's number, and the file's place in the list of opened
+// files.
+struct LinePlace {
+	IncludeFrame frame;
+	uint32_t file;
+};
+
+// The next non-zero number of a directive (see nextNonZeroNumber); false at
+// the end of the text. `zero` is set when a 0 was passed over.
+static bool scanNumber(const char*& p, uint64_t& value, bool& zero)
+{
+	return nextNonZeroNumber(p, value, zero);
+}
+
+// The first INCLUDE_KEYWORD of the line into `include` and, where there is
+// none, the first INCBIN_KEYWORD into `incbin` (null where there is none):
+// found in one pass, from one '.' to the next.
+static void findKeywords(const char* line, const char*& include, const char*& incbin)
+{
+	static_assert(INCLUDE_KEYWORD[0] == '.' && INCBIN_KEYWORD[0] == '.', "keywords start with a dot");
+	include = incbin = nullptr;
+	for (const char* p = strchr(line, '.'); p; p = strchr(p + 1, '.')) {
+		if (strncmp(p, INCLUDE_KEYWORD, sizeof INCLUDE_KEYWORD - 1) == 0) {
+			include = p;
+			incbin = nullptr;
+			return;
+		}
+		if (!incbin && strncmp(p, INCBIN_KEYWORD, sizeof INCBIN_KEYWORD - 1) == 0)
+			incbin = p;
+	}
+}
+
+static void scanIncbin(ScanState& scan, const char* keyword, const LinePlace& at)
+{
+	// The character right behind the keyword is passed over unexamined.
+	const char* after = keyword + sizeof INCBIN_KEYWORD - 1;
+	if (*after == '\0')
+		return;
+	const char* argument = strstr(after + 1, scan.romArgument.c_str());
+	if (!argument)
+		return;
+	const char* p = argument + scan.romArgument.size();
+	const char* path = at.frame.path;
+	int32_t line = at.frame.line;
+	uint64_t offset, size;
+	bool zero = false;
+	if (!scanNumber(p, offset, zero))
+		failMalformedIncbin(path, line, nullptr, zero, scan.romPath.c_str());
+	if (!scanNumber(p, size, zero))
+		failMalformedIncbin(path, line, &offset, zero, scan.romPath.c_str());
+
+	addSpanOrFail(scan, offset, size, at.file, line, path);
+}
+
+// Opens an included file where the assembler finds it. `opened` is the
+// path that worked; where none did, `error` is the reason, met at
+// `opened`: the first failure other than that the file does not exist,
+// else the first.
+static FILE* openInclude(const std::vector<std::string>& dirs, const std::string& path, std::string& opened,
+                         int& error)
+{
+	bool missing = true;
+	std::string failed;
+	error = 0;
+	for (size_t which = 0; includeCandidate(dirs, path, which, opened); which++) {
+		FILE* file = openInput(opened.c_str(), "r");
+		if (file)
+			return file;
+		if (which == 0 || (missing && errno != ENOENT && errno != ENOTDIR)) {
+			error = errno;
+			failed = opened;
+			missing = which == 0 && (errno == ENOENT || errno == ENOTDIR);
+		}
+	}
+	opened = failed;
+	return nullptr;
+}
+
+// `including` is the line that included the file, or for a top-level
+// source the linker script's line that named it.
+static void scanOpenFile(ScanState& scan, FILE* file, const char* path, const IncludeFrame* including, int depth)
+{
+	LinePlace at{{path, 0, including}, noteSource(scan.opened, path)};
+	int32_t& line = at.frame.line;
+	std::string includePath, openedPath;
+	while (readLine(scan.lines, file) >= 0) {
+		line++;
+		const char *include, *incbin;
+		findKeywords(scan.lines.text, include, incbin);
+		if (!include) {
+			if (incbin)
+				scanIncbin(scan, incbin, at);
+			continue;
+		}
+		const char* open = strchr(include, '"');
+		const char* close = open ? strchr(open + 1, '"') : nullptr;
+		if (!close)
+			failMalformedInclude(path, line, !open);
+		if (depth >= INCLUDE_MAX_OPEN)
+			failNestedTooDeeply(path, line, INCLUDE_MAX_OPEN);
+		// The line is gone once the included file is read: copy the path out.
+		includePath.assign(open + 1, close);
+		int error;
+		FILE* included = openInclude(scan.includeDirs, includePath, openedPath, error);
+		if (!included)
+			failOpenInclude(includePath, openedPath, error, &at.frame, scan.includeDirs);
+		scanOpenFile(scan, included, openedPath.c_str(), &at.frame, depth + 1);
+	}
+	if (!feof(file))
+		failLineRead(path, line, errno);
+	fclose(file);
+}
+
+void getIncbinsFromFile(ScanState& scan, const char* path, const IncludeFrame* namedIn)
+{
+	FILE* file = openInput(path, "r");
+	if (!file)
+		failOpenSource(path, errno, namedIn);
+	scan.source = noteSource(scan.opened, path);
+	scanOpenFile(scan, file, path, namedIn, 1);
+}

@@ -1,0 +1,48 @@
+#include "romquarry/scan/past_end.h"
+
+#include <sys/stat.h>
+
+#include "common/fail.h"
+
+void measureBaseRom(SpanPastEnd& past, FILE* baserom)
+{
+	struct stat st;
+	past.romSizeKnown = fstat(fileno(baserom), &st) == 0 && S_ISREG(st.st_mode);
+	past.romSize = past.romSizeKnown ? uint64_t(st.st_size) : 0;
+	past.count = 0;
+}
+
+void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int32_t line, uint64_t offset,
+                 uint64_t size)
+{
+	if (past.count++ > 0 && offset >= past.offset)
+		return;
+	past.file = file < opened.paths.size() ? opened.paths[file] : "";
+	past.line = line;
+	past.offset = offset;
+	past.size = size;
+}
+
+void contextSpanPastEnd(const char* file, int32_t line, uint64_t offset, uint64_t size, const char* romName,
+                        uint64_t romSize)
+{
+	std::string where = file ? std::string(file) + ":" + std::to_string(line) + ": " : std::string();
+	contextLine("%sthe span of 0x%llX bytes at 0x%llX ends at 0x%llX", where.c_str(), (unsigned long long)size,
+	            (unsigned long long)offset, (unsigned long long)(offset + size));
+	contextLine("%s has 0x%llX bytes: is it the ROM that the project is built from?", romName,
+	            (unsigned long long)romSize);
+}
+
+void contextPastEnd(const SpanPastEnd& past, FILE* baserom)
+{
+	if (past.count == 0) {
+		struct stat st;
+		if (fstat(fileno(baserom), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) < past.romSize)
+			contextLine("%s has 0x%llX bytes now, 0x%llX when romquarry began: it shrank while it was read",
+			            past.romName.c_str(), (unsigned long long)st.st_size, (unsigned long long)past.romSize);
+		return;
+	}
+	contextSpanPastEnd(past.file.c_str(), past.line, past.offset, past.size, past.romName.c_str(), past.romSize);
+	if (past.count > 1)
+		contextLine("%llu directives in all reach past its end", (unsigned long long)past.count);
+}

@@ -1,0 +1,28 @@
+// What a base-ROM directive adds to the scan, whichever reading found it:
+// its span, tested against what the patch can carry, cut into hunks.
+#ifndef ROMQUARRY_SCAN_SPAN_H
+#define ROMQUARRY_SCAN_SPAN_H
+
+#include <cstdint>
+
+#include "romquarry/scan/scan_state.h"
+
+// Measured against the format of the patch (the hunk list's).
+enum SpanFault {
+	SPAN_ADDED,
+	SPAN_OFFSET_TOO_LARGE, // beyond the largest offset of a record
+	SPAN_END_TOO_LARGE,    // offset + size beyond the largest end of a record
+};
+
+// Tests the span `size` bytes at `offset` and, where it fits, appends it to
+// the hunk list in record-sized pieces (and to the spans, when they are
+// kept, as written, with `file` and `line`), noting it when it reaches
+// past the end of the base ROM. A span that starts at the format's
+// reserved offset takes in the byte in front. Ends the run when the list
+// cannot grow.
+SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line);
+
+// addSpan, ending the run with "PATH:LINE: ..." where the span does not fit.
+void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, const char* path);
+
+#endif

@@ -83,6 +83,10 @@ int main(int argc, char** argv)
 	ScanState scan;
 	if (!openBaseRom(scan.rom, options.romPath))
 		failOpenFixed(options.romPath, options, readsScript(options));
+	// Figures measured against a ROM without a size would contradict each
+	// other.
+	if (reportsAsked(options) && !scan.rom.sizeKnown)
+		failRomWithoutSize(scan.rom.path);
 	if (!reserveHunks(scan))
 		failHunksAllocation();
 	nameBaseRom(scan);

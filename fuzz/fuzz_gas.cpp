@@ -19,12 +19,12 @@ static const size_t ROM_SIZE = 0x2000;
 static const uint64_t STATEMENTS_MAX = 1000000;
 
 // Aborts unless every span lies in the base ROM and names a file read.
-static void checkSpans(const GasResult& result)
+static void checkSpans(const GasResult& result, const BaseRom& rom, const SourceList& opened)
 {
 	for (const GasSpan& span : result.spans) {
-		if (span.offset > result.romSize || span.size > result.romSize - span.offset)
+		if (span.offset > rom.size || span.size > rom.size - span.offset)
 			abort();
-		if (span.file >= result.files.size() || span.source >= result.files.size() || span.line < 1)
+		if (span.file >= opened.paths.size() || span.source >= opened.paths.size() || span.line < 1)
 			abort();
 	}
 }
@@ -46,18 +46,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 	static const std::vector<std::string> includeDirs = {"inc"};
 	static const std::vector<std::string> defsyms = {"ONE=1", "BASE=0x100", "BASE=0x200"};
-	GasSettings settings{&includeDirs, &defsyms, "baserom.gba", (size >= 1 && data[size - 1] == '!'),
-	                     STATEMENTS_MAX};
+	BaseRom rom;
+	GasSettings settings{&includeDirs, &defsyms, &rom, (size >= 1 && data[size - 1] == '!'), STATEMENTS_MAX};
+	SourceList opened;
 	GasResult result;
 	beginScan();
+	// Closed by endScan, with every stream opened in memory.
+	if (!openBaseRom(rom, "baserom.gba"))
+		abort();
 	bool failed = false;
 	try {
-		gasAssemble(settings, "t.s", result);
+		gasAssemble(settings, "t.s", opened, result);
 	} catch (const FuzzFailure&) {
 		failed = true;
 	}
 	endScan();
 	if (!failed)
-		checkSpans(result);
+		checkSpans(result, rom, opened);
 	return 0;
 }

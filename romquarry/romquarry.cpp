@@ -20,14 +20,11 @@
 #include "romquarry/report/write_reports.h"
 #include "romquarry/scan/scan_state.h"
 
-// Opens the base ROM or the linker script; the hint of the failure names
-// both, or the ROM alone where no script is read.
-static FILE* openFixedInput(const char* name, const char* mode, const Options& options, bool readsScript)
+// The base ROM or the linker script cannot be opened: the hint of the
+// failure names both, or the ROM alone where no script is read.
+[[noreturn]] static void failOpenFixed(const char* name, const Options& options, bool readsScript)
 {
-	FILE* stream = openInput(name, mode);
-	if (!stream)
-		failOpenFixedInput(name, errno, options.romPath, readsScript ? options.scriptPath : nullptr);
-	return stream;
+	failOpenFixedInput(name, errno, options.romPath, readsScript ? options.scriptPath : nullptr);
 }
 
 // With --gas, SOURCEs are read instead of those the linker script places.
@@ -41,19 +38,23 @@ static bool readsScript(const Options& options)
 static size_t readSources(const Options& options, ScanState& scan)
 {
 	if (!readsScript(options)) {
-		noteSource(scan.opened, options.romPath);
+		noteSource(scan.opened, scan.rom.path, scan.rom.file);
+		size_t fixedInputs = scan.opened.paths.size();
 		for (const char* source : options.sources)
 			readGasSource(scan, source);
-		return FIXED_INPUTS_WITHOUT_SCRIPT;
+		return fixedInputs;
 	}
-	FILE* script = openFixedInput(options.scriptPath, "r", options, true);
-	// The first FIXED_INPUTS files of the list, in this order.
-	noteSource(scan.opened, options.scriptPath);
-	noteSource(scan.opened, options.romPath);
+	FILE* script = openInput(options.scriptPath, "r");
+	if (!script)
+		failOpenFixed(options.scriptPath, options, true);
+	// The first files of the list, in this order.
+	noteOpenedSource(scan.opened, options.scriptPath, script);
+	noteSource(scan.opened, scan.rom.path, scan.rom.file);
+	size_t fixedInputs = scan.opened.paths.size();
 	scanLinkerScript(script, scan, options.scriptPath);
 	releaseLines(scan);
 	fclose(script);
-	return FIXED_INPUTS;
+	return fixedInputs;
 }
 
 int main(int argc, char** argv)
@@ -79,32 +80,35 @@ int main(int argc, char** argv)
 	if (unopenable)
 		failOpening(outputs, unopenable);
 
-	FILE* baserom = openFixedInput(options.romPath, "rb", options, readsScript(options));
 	ScanState scan;
+	if (!openBaseRom(scan.rom, options.romPath))
+		failOpenFixed(options.romPath, options, readsScript(options));
+	// Figures measured against a ROM without a size would contradict each
+	// other.
+	if (reportsAsked(options) && !scan.rom.sizeKnown)
+		failRomWithoutSize(scan.rom.path);
 	if (!reserveHunks(scan))
 		failHunksAllocation();
-	measureBaseRom(scan.pastEnd, baserom);
-	nameBaseRom(scan, options.romPath);
+	nameBaseRom(scan);
 	scan.includeDirs = options.includeDirs;
 	// Only a report needs each directive, with where it stands.
 	scan.keepSpans = reportsAsked(options);
 	scan.hunks.format = options.ips32 ? &IPS32_FORMAT : &IPS_FORMAT;
-	GasRun gas{GasSettings{&scan.includeDirs, &options.defsyms, options.romPath, options.fatalWarnings}, {}, {}};
+	GasRun gas{GasSettings{&scan.includeDirs, &options.defsyms, &scan.rom, options.fatalWarnings}, {}};
 	if (options.gas)
 		scan.gas = &gas;
 	size_t fixedInputs = readSources(options, scan);
 
 	HunkList& list = scan.hunks;
-	checkOutputs(outputs, scan.opened.paths, list.count > 0);
+	checkOutputs(outputs, scan.opened, list.count > 0);
 	if (list.count > 0) {
 		mergeHunks(list);
-		writeIpsPatch(list, baserom, scan.pastEnd, outputs);
+		writeIpsPatch(list, scan.rom, scan.pastEnd, outputs);
 	}
 	if (outputs.withDeps)
 		writeDependencies(scan.opened, fixedInputs, outputs);
 	if (scan.keepSpans)
-		writeReports(ReportInput{options.romPath, scan.pastEnd.romSize, &scan.opened.paths, &scan.spans,
-		                         list.count},
+		writeReports(ReportInput{scan.rom.path, scan.rom.size, &scan.opened.paths, &scan.spans, list.count},
 		             outputs);
 	commitOutputs(outputs);
 	if (list.count > 0)
@@ -113,7 +117,7 @@ int main(int argc, char** argv)
 		fprintf(messages, NO_HUNKS, options.romPath, options.romPath);
 	fputc('\n', messages);
 
-	fclose(baserom);
+	closeBaseRom(scan.rom);
 	releaseScan(scan);
 	return finishStandardOutput(MSG_STDOUT);
 }

@@ -31,6 +31,8 @@ TEST(DependencyFile, EscapingForMake)
 	for (const char* path : {"a\nb", "a\tb", "a;b", "ab\\", "~/x"})
 		EXPECT_NE(unreadableByMake(path), nullptr) << path;
 	EXPECT_STREQ(unreadableByMake("a;b"), "a semicolon");
+	// A NUL would end the name where make reads it, and no file has one.
+	EXPECT_STREQ(unreadableByMake(std::string("data/a.s\0 evil.s", 16)), "a NUL");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // What the --gas reading refuses: each case is a small source and the whole
 // message that ends the run, with status 1.
+#include <cerrno>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/fail.h"
 #include "romquarry/gas/gas.h"
+#include "romquarry/messages/messages.h"
 #include "support.h"
 
 namespace {
@@ -164,14 +167,29 @@ const std::vector<ErrorCase>& errorCases()
 	return table;
 }
 
+// baserom.gba opened as romquarry opens it before any source is read; a
+// missing one ends the run with romquarry's message.
+BaseRom openRom()
+{
+	BaseRom rom;
+	if (!openBaseRom(rom, "baserom.gba")) {
+		failureLine(MSG_OPEN_INPUT, "baserom.gba");
+		contextReason(errno);
+		endFailure();
+	}
+	return rom;
+}
+
 void assembleCase(const ErrorCase& c)
 {
 	// A case that would never end is killed by SIGALRM, and fails.
 	alarm(60);
 	std::vector<std::string> dirs;
-	GasSettings settings{&dirs, &c.defsyms, "baserom.gba", c.fatalWarnings};
+	BaseRom rom = openRom();
+	GasSettings settings{&dirs, &c.defsyms, &rom, c.fatalWarnings};
+	SourceList opened;
 	GasResult result;
-	gasAssemble(settings, "t.s", result);
+	gasAssemble(settings, "t.s", opened, result);
 }
 
 // `text` as a regular expression that matches just it.
@@ -206,9 +224,11 @@ TEST(GasErrors, MissingSourceAndBaseRom)
 	            literally("unable to open \"baserom.gba\" for reading\n  No such file or directory\n"));
 	writeFile("baserom.gba", "x");
 	std::vector<std::string> none;
-	GasSettings settings{&none, &none, "baserom.gba", false};
+	BaseRom rom = openRom();
+	GasSettings settings{&none, &none, &rom, false};
+	SourceList opened;
 	GasResult result;
-	EXPECT_EXIT(gasAssemble(settings, "nope.s", result), testing::ExitedWithCode(1),
+	EXPECT_EXIT(gasAssemble(settings, "nope.s", opened, result), testing::ExitedWithCode(1),
 	            literally("unable to open file \"nope.s\" for reading\n  No such file or directory\n"));
 }
 
@@ -219,15 +239,18 @@ TEST(GasErrors, ACallerMayBoundTheStatementsRead)
 	writeFile("t.s", "n = 0\n.rept 10\nn = n + 1\n.endr\n");
 	std::vector<std::string> none;
 	// Two statements, then ten passes of one.
-	GasSettings settings{&none, &none, "baserom.gba", false, 11};
+	BaseRom rom = openRom();
+	GasSettings settings{&none, &none, &rom, false, 11};
+	SourceList opened;
 	GasResult result;
-	EXPECT_EXIT(gasAssemble(settings, "t.s", result), testing::ExitedWithCode(1),
+	EXPECT_EXIT(gasAssemble(settings, "t.s", opened, result), testing::ExitedWithCode(1),
 	            literally("t.s:3: more than 11 statements read, the most this run may read\n  t.s:2: repeated from "
 	                      "here\n"));
 	settings.statementsMax = 12;
-	gasAssemble(settings, "t.s", result);
+	gasAssemble(settings, "t.s", opened, result);
 	EXPECT_TRUE(result.spans.empty());
-	EXPECT_EQ(result.files.size(), 1u);
+	EXPECT_EQ(opened.paths.size(), 1u);
+	closeBaseRom(rom);
 }
 
 TEST(GasErrors, AWarningAloneGoesOn)
@@ -236,15 +259,18 @@ TEST(GasErrors, AWarningAloneGoesOn)
 	writeFile("baserom.gba", romBytes(16));
 	writeFile("t.s", ".incbin \"baserom.gba\", 4, 0\n");
 	std::vector<std::string> none;
-	GasSettings settings{&none, &none, "baserom.gba", false};
+	BaseRom rom = openRom();
+	GasSettings settings{&none, &none, &rom, false};
+	SourceList opened;
 	GasResult result;
 	testing::internal::CaptureStderr();
-	gasAssemble(settings, "t.s", result);
+	gasAssemble(settings, "t.s", opened, result);
 	EXPECT_EQ(testing::internal::GetCapturedStderr(),
 	          "t.s:1: warning: .incbin count zero: the rest of `baserom.gba' is taken, as the assembler does\n");
 	ASSERT_EQ(result.spans.size(), 1u);
 	EXPECT_EQ(result.spans[0].offset, 4u);
 	EXPECT_EQ(result.spans[0].size, 12u);
+	closeBaseRom(rom);
 }
 
 } // namespace

@@ -184,9 +184,13 @@ std::vector<Span> spansOf(const GasCase& c)
 {
 	InScratchDir here;
 	writeCase(c, romBytes(ROM_SIZE));
-	GasSettings settings{&c.includeDirs, &c.defsyms, "baserom.gba", false};
+	BaseRom rom;
+	EXPECT_TRUE(openBaseRom(rom, "baserom.gba"));
+	GasSettings settings{&c.includeDirs, &c.defsyms, &rom, false};
+	SourceList opened;
 	GasResult result;
-	gasAssemble(settings, "t.s", result);
+	gasAssemble(settings, "t.s", opened, result);
+	closeBaseRom(rom);
 	std::vector<Span> spans;
 	for (const GasSpan& span : result.spans)
 		spans.push_back({uint32_t(span.offset), span.size});

@@ -11,16 +11,13 @@
 
 #include "romquarry/output/outputs.h"
 #include "romquarry/plain/linker_script.h"
+#include "romquarry/scan/base_rom.h"
 
 enum Action {
 	ACTION_RUN,
 	ACTION_HELP,    // "-h" or "--help" as the first argument
 	ACTION_VERSION, // "--version" as the first argument
 };
-
-// The base ROM, unless told otherwise (the patch's name is PATCH_PATH,
-// the linker script's SCRIPT_PATH).
-static const char DEFAULT_ROM_PATH[] = "baserom.gba";
 
 struct Options {
 	Action action = ACTION_RUN;

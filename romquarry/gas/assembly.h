@@ -18,6 +18,7 @@
 #include "common/fail.h"
 #include "romquarry/gas/chars.h"
 #include "romquarry/gas/reading.h"
+#include "romquarry/scan/sources.h"
 
 struct IncludeFrame;
 
@@ -30,7 +31,7 @@ struct Location {
 
 // Where a statement stands in a file that was opened: what a span records.
 struct Place {
-	uint32_t file; // index into GasResult::files
+	uint32_t file; // index into Assembly::opened
 	int32_t line;
 };
 
@@ -140,8 +141,9 @@ struct Value {
 
 struct Assembly {
 	const GasSettings& settings;
+	SourceList& opened; // the run's files, which this assembly's are added to
 	GasResult& result;
-	uint32_t source = 0; // index of the top-level source in result.files
+	uint32_t source = 0; // index of the top-level source in `opened`
 	const IncludeFrame* namedIn = nullptr; // the linker script's line that names the source, if one does
 	std::vector<std::string> names = {}; // what messages call files
 	// A deque, so that a statement taken from one frame stays in place while
@@ -180,9 +182,10 @@ struct Assembly {
 };
 
 // Input (input.cpp, lines.cpp).
-// Pushes the file at `path`, already found, as a frame; false, with errno
-// set, when it can't be read.
-bool pushFile(Assembly& a, const std::string& path);
+// Pushes the file at `path`, already found (or standard input, the
+// top-level source "-"), as a frame; false, with errno set, when it can't be
+// read.
+bool pushFile(Assembly& a, const std::string& path, bool standardInput = false);
 // The next statement of the innermost frame, its surrounding blanks taken
 // off, in `statement`, with a.at and a.place set to where it stands. False
 // at the end of that frame (which is not popped).

@@ -5,6 +5,15 @@
 
 #include "romquarry/gas/assembly.h"
 
+// The assembler opens a file by its name up to the first NUL that an escape
+// put in, so that is the file's name.
+static void cutAtNul(std::string& file)
+{
+	size_t nul = file.find('\0');
+	if (nul != std::string::npos)
+		file.resize(nul);
+}
+
 bool namesBaseRom(Assembly& a, const std::string& file)
 {
 	if (!a.lastRomName.empty() && file == a.lastRomName)
@@ -17,8 +26,12 @@ bool namesBaseRom(Assembly& a, const std::string& file)
 	}
 	std::string found;
 	struct stat st;
-	bool rom = findInput(a, file, found, st) && uint64_t(st.st_dev) == a.result.romDevice &&
-	           uint64_t(st.st_ino) == a.result.romInode;
+	const FileIdentity& baserom = a.settings.rom->file;
+	bool rom = findInput(a, file, found, st) && baserom.known && uint64_t(st.st_dev) == baserom.device &&
+	           uint64_t(st.st_ino) == baserom.inode;
+	// Another name of the base ROM is an input of the run too.
+	if (rom)
+		noteSource(a.opened, found, baserom);
 	a.result.romNames.emplace(file, rom);
 	a.lastRomName = file;
 	a.lastRomAnswer = rom;
@@ -48,6 +61,7 @@ void includeBinary(Assembly& a, std::string_view rest)
 	std::string file;
 	if (!readString(rest, file))
 		gasFail(a, ".incbin needs the name of a file, in double quotes");
+	cutAtNul(file);
 	if (!namesBaseRom(a, file))
 		return;
 	uint64_t skip = 0, count = 0;
@@ -68,8 +82,8 @@ void includeBinary(Assembly& a, std::string_view rest)
 	if (countGiven && count == 0)
 		gasWarn(a, ".incbin count zero: the rest of `%s' is taken, as the assembler does", file.c_str());
 	if (count == 0)
-		count = a.result.romSize - skip;
-	uint64_t romSize = a.result.romSize;
+		count = a.settings.rom->size - skip;
+	uint64_t romSize = a.settings.rom->size;
 	if (int64_t(skip) < 0 || skip > romSize || int64_t(count) < 0 || count > romSize - skip)
 		gasFailPastEnd(a, skip, count, int64_t(skip) >= 0 && int64_t(count) >= 0);
 	if (a.result.spans.size() >= SPANS_MAX)
@@ -83,6 +97,7 @@ void includeSource(Assembly& a, std::string_view rest)
 	struct stat st;
 	if (!readString(rest, file))
 		gasFail(a, ".include needs the name of a file, in double quotes");
+	cutAtNul(file);
 	// The reason is the first place's, where the file is found nowhere.
 	if (!findInput(a, file, found, st))
 		gasFailOpenInclude(a, file, file, ENOENT);

@@ -3,27 +3,21 @@
 #include "romquarry/gas/gas.h"
 
 #include <cerrno>
-#include <sys/stat.h>
+#include <cstring>
 
 #include "romquarry/gas/assembly.h"
 #include "romquarry/messages/include_context.h"
 
-void gasAssemble(const GasSettings& settings, const char* path, GasResult& result, const IncludeFrame* namedIn)
+void gasAssemble(const GasSettings& settings, const char* path, SourceList& opened, GasResult& result,
+                 const IncludeFrame* namedIn)
 {
-	Assembly a{settings, result};
+	Assembly a{settings, opened, result};
 	a.namedIn = namedIn;
-	if (result.romPath.empty() || result.romPath != settings.romPath) {
-		struct stat rom;
-		if (stat(settings.romPath, &rom) != 0) {
-			failureLine("unable to open \"%s\" for reading\n", settings.romPath);
-			contextReason(errno);
-			endFailure();
-		}
-		result.romPath = settings.romPath;
-		result.romDevice = uint64_t(rom.st_dev);
-		result.romInode = uint64_t(rom.st_ino);
-		result.romSize = uint64_t(rom.st_size);
+	const FileIdentity& rom = settings.rom->file;
+	const FileIdentity& known = result.romNamesOf;
+	if (known.known != rom.known || known.device != rom.device || known.inode != rom.inode) {
 		result.romNames.clear();
+		result.romNamesOf = rom;
 	}
 	if (result.romNamesDirs != *settings.includeDirs) {
 		result.romNames.clear();
@@ -31,7 +25,7 @@ void gasAssemble(const GasSettings& settings, const char* path, GasResult& resul
 	}
 	for (const std::string& definition : *settings.defsyms)
 		defineFromCommandLine(a, definition);
-	if (!pushFile(a, path))
+	if (!pushFile(a, path, strcmp(path, STANDARD_INPUT) == 0))
 		failOpenSource(path, errno, namedIn);
 	a.source = a.frames.back().file;
 

@@ -4,15 +4,18 @@
 #define ROMQUARRY_GAS_GAS_H
 
 #include "romquarry/gas/reading.h"
+#include "romquarry/scan/sources.h"
 
 struct IncludeFrame;
 
 // Reads one source as one assembly (symbols and macros do not carry over
-// between calls); "-" is standard input. Appends to `result`. Every failure
+// between calls); "-" is standard input. Appends to `result`, and notes every
+// file it opens (and every other name of the base ROM that an .incbin
+// takes it by) in `opened`, whose indices the spans give. Every failure
 // prints "FILE:LINE: what\n" (plus indented context lines) and ends the run
 // with status 1. `namedIn` is the linker script's line that names the
 // source, for the messages, where one does.
-void gasAssemble(const GasSettings& settings, const char* path, GasResult& result,
+void gasAssemble(const GasSettings& settings, const char* path, SourceList& opened, GasResult& result,
                  const IncludeFrame* namedIn = nullptr);
 
 #endif

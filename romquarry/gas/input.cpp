@@ -51,29 +51,10 @@ static bool readWhole(FILE* stream, std::string& text)
 	return true;
 }
 
-static uint32_t noteFile(Assembly& a, const std::string& path)
-{
-	std::unordered_map<std::string, uint32_t>& index = a.result.fileIndex;
-	if (index.size() != a.result.files.size()) {
-		// Filled in by someone else: indexed afresh.
-		index.clear();
-		for (size_t i = 0; i < a.result.files.size(); i++)
-			index.emplace(a.result.files[i], uint32_t(i));
-	}
-	auto found = index.find(path);
-	if (found != index.end())
-		return found->second;
-	uint32_t added = uint32_t(a.result.files.size());
-	a.result.files.push_back(path);
-	index.emplace(path, added);
-	return added;
-}
-
-bool pushFile(Assembly& a, const std::string& path)
+bool pushFile(Assembly& a, const std::string& path, bool standardInput)
 {
 	if (a.frames.size() >= FRAMES_MAX)
 		gasFail(a, "include nested too deeply");
-	bool standardInput = path == "-";
 	FILE* stream = standardInput ? stdin : openInput(path.c_str(), "rb");
 	if (!stream)
 		return false;
@@ -81,13 +62,14 @@ bool pushFile(Assembly& a, const std::string& path)
 	frame.kind = FRAME_FILE;
 	bool read = readWhole(stream, frame.text);
 	int error = errno;
+	if (read)
+		frame.file = standardInput ? noteStandardInput(a.opened) : noteOpenedSource(a.opened, path, stream);
 	if (!standardInput)
 		fclose(stream);
 	if (!read) {
 		errno = error; // the reading's reason, for the message
 		return false;
 	}
-	frame.file = noteFile(a, path);
 	frame.shownName = uint32_t(a.names.size());
 	a.names.push_back(standardInput ? "{standard input}" : path);
 	frame.conditionsAtStart = a.conditions.size();

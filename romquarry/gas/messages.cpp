@@ -70,9 +70,9 @@ void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::s
 void gasFailPastEnd(const Assembly& a, uint64_t skip, uint64_t count, bool known)
 {
 	failureAt(a, "skip (" + std::to_string(int64_t(skip)) + ") or count (" + std::to_string(int64_t(count)) +
-	                 ") invalid for file size (" + std::to_string(a.result.romSize) + ")");
+	                 ") invalid for file size (" + std::to_string(a.settings.rom->size) + ")");
 	if (known)
-		contextSpanPastEnd(nullptr, 0, skip, count, a.settings.romPath, a.result.romSize);
+		contextSpanPastEnd(nullptr, 0, skip, count, a.settings.rom->path, a.settings.rom->size);
 	endFailure();
 }
 

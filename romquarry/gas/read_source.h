@@ -4,21 +4,17 @@
 #ifndef ROMQUARRY_GAS_READ_SOURCE_H
 #define ROMQUARRY_GAS_READ_SOURCE_H
 
-#include <cstdint>
-#include <vector>
-
 #include "romquarry/gas/gas.h"
 #include "romquarry/scan/scan_state.h"
 
 struct GasRun {
 	GasSettings settings;
 	GasResult result;
-	// Where each of result.files stands in the scan's list of opened files.
-	std::vector<uint32_t> inScan;
 };
 
 // Reads the source at `path` ("-" is standard input) as the assembler
-// reads it, through scan.gas, and adds the spans it takes to the scan.
+// reads it, through scan.gas, noting the files it opens in scan.opened, and
+// adds the spans it takes to the scan.
 // Every failure ends the run; `namedIn` is the linker script's line that
 // names the source, where one does.
 void readGasSource(ScanState& scan, const char* path, const IncludeFrame* namedIn = nullptr);

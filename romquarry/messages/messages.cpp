@@ -86,6 +86,14 @@ void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t siz
 	endFailure();
 }
 
+void failRomWithoutSize(const char* romPath)
+{
+	failureLine(MSG_ROM_WITHOUT_SIZE, romPath);
+	contextLine("a device or a pipe has no size, and the reports and the map measure what is taken against it");
+	contextLine("name a copy of the ROM with --rom, or leave out --report, --report-json and --map");
+	endFailure();
+}
+
 void failHunksAllocation()
 {
 	failureLine("%s", MSG_HUNKS_ALLOCATION);

@@ -61,6 +61,7 @@ static const char MSG_WRITE_FILE[] = "unable to write file \"%s\"\n";
 static const char MSG_UNREADABLE_NAME[] = "a file name with %s cannot go into \"%s\"\n"; // what, the file
 static const char MSG_OUTPUT_IS_INPUT[] = "unable to write \"%s\": it is read by this run\n";
 static const char MSG_OUTPUT_TWICE[] = "unable to write \"%s\": it is written by this run already\n";
+static const char MSG_ROM_WITHOUT_SIZE[] = "unable to report on \"%s\": it has no size\n";
 static const char MSG_HUNKS_ALLOCATION[] = "failed to allocate hunks buffer\n";
 static const char MSG_HUNKS_GROWTH[] = "unable to reallocate hunks buffer\n";
 static const char MSG_LINE_READ[] = "getline\n";
@@ -104,6 +105,9 @@ struct IncludeFrame;
 [[noreturn]] void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size,
                                 const IpsFormat& format);
 [[noreturn]] void failHunksAllocation();
+// A report or the map asked for of a base ROM that is no regular file, so
+// that its size is not known.
+[[noreturn]] void failRomWithoutSize(const char* romPath);
 // The list could not grow past `count` hunks.
 [[noreturn]] void failHunksGrowth(uint64_t count);
 

@@ -14,6 +14,8 @@ static const char EQUALS[] = "$(if ,,=)";
 
 const char* unreadableByMake(const std::string& path)
 {
+	if (path.find('\0') != std::string::npos)
+		return "a NUL";
 	if (path.find('\n') != std::string::npos)
 		return "a newline";
 	if (path.find('\t') != std::string::npos)
@@ -57,14 +59,18 @@ void escapeForMake(const std::string& path, MakeRole role, std::string& escaped)
 }
 
 // A file whose name make cannot read back, `what` it holds that make cannot
-// read: the name, newlines shown as \n, tabs as \t.
+// read: the name, newlines shown as \n, tabs as \t, NULs as \0.
 [[noreturn]] static void failUnreadableName(RunOutputs& outputs, const std::string& path, const char* what)
 {
 	abandonOutputs(outputs);
 	failureLine(MSG_UNREADABLE_NAME, what, outputs.deps.path);
 	std::string shown;
-	for (char c : path)
-		shown += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : std::string(1, c);
+	for (char c : path) {
+		if (c == '\n' || c == '\t' || c == '\0')
+			shown += c == '\n' ? "\\n" : c == '\t' ? "\\t" : "\\0";
+		else
+			shown += c;
+	}
 	contextLine("the file \"%s\": rename it, since make cannot read such a name", shown.c_str());
 	endFailure();
 }
@@ -76,24 +82,29 @@ void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs
 	const char* unreadable = unreadableByMake(patchPath);
 	if (unreadable)
 		failUnreadableName(outputs, patchPath, unreadable);
-	for (const std::string& path : sources.paths) {
-		unreadable = unreadableByMake(path);
-		if (unreadable)
-			failUnreadableName(outputs, path, unreadable);
+	for (const std::vector<std::string>* names : {&sources.paths, &sources.linkNames}) {
+		for (const std::string& path : *names) {
+			unreadable = unreadableByMake(path);
+			if (unreadable)
+				failUnreadableName(outputs, path, unreadable);
+		}
 	}
 	FILE* out = openRunOutput(outputs, outputs.deps);
 
 	std::string phony, escaped;
 	escapeForMake(patchPath, MAKE_TARGET, escaped);
 	std::string rule = escaped + ":";
-	for (size_t i = 0; i < sources.paths.size(); i++) {
-		if (sources.paths[i] == STANDARD_INPUT)
+	size_t count = sources.paths.size() + sources.linkNames.size();
+	for (size_t i = 0; i < count; i++) {
+		bool listed = i < sources.paths.size();
+		if (listed && !sources.named[i])
 			continue;
-		escapeForMake(sources.paths[i], MAKE_PREREQUISITE, escaped);
+		const std::string& path = listed ? sources.paths[i] : sources.linkNames[i - sources.paths.size()];
+		escapeForMake(path, MAKE_PREREQUISITE, escaped);
 		rule += i < fixedInputs ? " " : " \\\n ";
 		rule += escaped;
 		if (i >= fixedInputs) {
-			escapeForMake(sources.paths[i], MAKE_TARGET, escaped);
+			escapeForMake(path, MAKE_TARGET, escaped);
 			phony += "\n" + escaped + ":\n";
 		}
 	}

@@ -61,11 +61,21 @@ bool outputOnStandardOutput(const RunOutputs& outputs)
 	return false;
 }
 
-void checkOutputs(const RunOutputs& outputs, const std::vector<std::string>& inputs, bool withPatch)
+void checkOutputs(const RunOutputs& outputs, const SourceList& inputs, bool withPatch)
 {
 	const OutputFile* list[MOST_OUTPUTS];
 	size_t count = writtenOutputs(outputs, withPatch, list);
-	OutputClash clash = findOutputClash(inputs, list, count);
+	std::vector<std::string> names;
+	std::vector<FileIdentity> unnamed;
+	names.reserve(inputs.paths.size() + inputs.linkNames.size());
+	for (size_t i = 0; i < inputs.paths.size(); i++) {
+		if (inputs.named[i])
+			names.push_back(inputs.paths[i]);
+		else
+			unnamed.push_back(inputs.files[i]);
+	}
+	names.insert(names.end(), inputs.linkNames.begin(), inputs.linkNames.end());
+	OutputClash clash = findOutputClash(names, list, count, unnamed);
 	if (clash.kind == CLASH_INPUT) {
 		failureLine(MSG_OUTPUT_IS_INPUT, clash.output->path);
 		contextLine("writing it would replace what the run reads: name another file");

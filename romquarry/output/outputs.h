@@ -12,6 +12,7 @@
 
 #include "common/fail.h"
 #include "common/output_file.h"
+#include "romquarry/scan/sources.h"
 
 static const char PATCH_PATH[] = "baserom.ips";
 
@@ -44,9 +45,10 @@ const char* planOutputs(RunOutputs& outputs, const char* patchPath, const char* 
 // Whether an output goes to standard output, which messages then keep off.
 bool outputOnStandardOutput(const RunOutputs& outputs);
 
-// Fails when an output that the run is about to write names one of
-// `inputs`, or another output. `withPatch`: baserom.ips is written.
-void checkOutputs(const RunOutputs& outputs, const std::vector<std::string>& inputs, bool withPatch);
+// Fails when an output that the run is about to write is one of `inputs`
+// (by any name the run read it by, or for standard input by what it is), or
+// another output. `withPatch`: baserom.ips is written.
+void checkOutputs(const RunOutputs& outputs, const SourceList& inputs, bool withPatch);
 
 // Opens `out`, one of the planned outputs, and returns its stream; fails
 // otherwise.

@@ -76,15 +76,15 @@ static void putBytes(RunOutputs& outputs, const void* bytes, size_t n)
 }
 
 [[noreturn]] static void failRead(RunOutputs& outputs, const ReadFailure& failure, const SpanPastEnd& pastEnd,
-                                   FILE* baserom)
+                                   const BaseRom& rom)
 {
 	abandonOutputs(outputs);
 	failureLine("%s", failure.message);
 	if (failure.error != 0)
-		contextLine("%s must be a file that can be read at any offset, not a pipe: %s", pastEnd.romName.c_str(),
+		contextLine("%s must be a file that can be read at any offset, not a pipe: %s", rom.path,
 		            strerror(failure.error));
 	else
-		contextPastEnd(pastEnd, baserom);
+		contextPastEnd(pastEnd, rom);
 	endFailure();
 }
 
@@ -92,8 +92,8 @@ static void putBytes(RunOutputs& outputs, const void* bytes, size_t n)
 // `window`. The format is a constant here, so that a record's header is a
 // few fixed stores, as with one format alone.
 template <const IpsFormat& FORMAT>
-static void writeRecords(const HunkList& list, BaseRomWindow& window, FILE* baserom, const SpanPastEnd& pastEnd,
-                         RunOutputs& outputs)
+static void writeRecords(const HunkList& list, BaseRomWindow& window, const BaseRom& rom,
+                         const SpanPastEnd& pastEnd, RunOutputs& outputs)
 {
 	for (uint64_t i = 0; i < list.count; i++) {
 		const Hunk& hunk = list.hunks[i];
@@ -105,17 +105,17 @@ static void writeRecords(const HunkList& list, BaseRomWindow& window, FILE* base
 		ReadFailure failure{nullptr, 0};
 		const unsigned char* data = hunkBytes(window, hunk, failure);
 		if (!data)
-			failRead(outputs, failure, pastEnd, baserom);
+			failRead(outputs, failure, pastEnd, rom);
 		if (fwrite(data, 1, size_t(hunk.size), outputs.patch.stream) != hunk.size)
 			failPatchWrite(outputs, errno);
 	}
 }
 
-void writeIpsPatch(const HunkList& list, FILE* baserom, const SpanPastEnd& pastEnd, RunOutputs& outputs)
+void writeIpsPatch(const HunkList& list, const BaseRom& rom, const SpanPastEnd& pastEnd, RunOutputs& outputs)
 {
 	openRunOutput(outputs, outputs.patch);
 
-	BaseRomWindow window{fileno(baserom), static_cast<unsigned char*>(malloc(READ_WINDOW_SIZE)), 0, 0};
+	BaseRomWindow window{fileno(rom.stream), static_cast<unsigned char*>(malloc(READ_WINDOW_SIZE)), 0, 0};
 	if (!window.bytes) {
 		abandonOutputs(outputs);
 		failureLine("%s", MSG_WRITE_BUFFER);
@@ -127,9 +127,9 @@ void writeIpsPatch(const HunkList& list, FILE* baserom, const SpanPastEnd& pastE
 	putBytes(outputs, format.header, IPS_HEADER_SIZE);
 	static_assert(sizeof IPS_FORMATS / sizeof IPS_FORMATS[0] == 2, "a record loop for each format");
 	if (&format == &IPS32_FORMAT)
-		writeRecords<IPS32_FORMAT>(list, window, baserom, pastEnd, outputs);
+		writeRecords<IPS32_FORMAT>(list, window, rom, pastEnd, outputs);
 	else
-		writeRecords<IPS_FORMAT>(list, window, baserom, pastEnd, outputs);
+		writeRecords<IPS_FORMAT>(list, window, rom, pastEnd, outputs);
 	free(window.bytes);
 	putBytes(outputs, format.trailer, ipsTrailerSize(format));
 }

@@ -76,7 +76,8 @@ static bool readsOutput(const std::string& dir, const std::string& name, FileOf 
 	return st && sameFile(out, st->st_dev, st->st_ino);
 }
 
-OutputClash findOutputClash(const std::vector<std::string>& inputs, const OutputFile* const* outputs, size_t count)
+OutputClash findOutputClash(const std::vector<std::string>& inputs, const OutputFile* const* outputs, size_t count,
+                            const std::vector<FileIdentity>& unnamed)
 {
 	std::vector<OutputIdentity> written;
 	for (size_t i = 0; i < count; i++) {
@@ -86,6 +87,12 @@ OutputClash findOutputClash(const std::vector<std::string>& inputs, const Output
 				return OutputClash{CLASH_OUTPUT, outputs[i]};
 		}
 		written.push_back(id);
+	}
+	for (const FileIdentity& input : unnamed) {
+		for (size_t i = 0; input.known && i < count; i++) {
+			if (sameFile(written[i], dev_t(input.device), ino_t(input.inode)))
+				return OutputClash{CLASH_INPUT, outputs[i]};
+		}
 	}
 	// Only an input whose name is an output's has its directory looked at,
 	// and an input is looked up once, and followed only where it is a link,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/output_file.h"
+#include "romquarry/scan/sources.h"
 
 enum ClashKind {
 	CLASH_NONE,
@@ -27,7 +28,10 @@ struct OutputClash {
 // for an input a symbolic link), a character device such as /dev/null or a
 // terminal apart. An output that is a symbolic link is replaced, so it
 // clashes only as an entry.
+// An input in `unnamed` (standard input) has no name that an output could
+// take, and clashes with an output that is its file.
 // `outputs` are planned (see planOutput); the first clash found is returned.
-OutputClash findOutputClash(const std::vector<std::string>& inputs, const OutputFile* const* outputs, size_t count);
+OutputClash findOutputClash(const std::vector<std::string>& inputs, const OutputFile* const* outputs, size_t count,
+                            const std::vector<FileIdentity>& unnamed = {});
 
 #endif

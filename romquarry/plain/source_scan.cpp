@@ -15,11 +15,12 @@ static constexpr char INCLUDE_KEYWORD[] = ".include";
 static constexpr char INCBIN_KEYWORD[] = ".incbin";
 
 // Where the line being read stands: the file as opened (and what included
-// it) with the line's number, and the file's place in the list of opened
-// files.
+// it) with the line's number, and the places in the list of opened files
+// of the file and of the top-level source it was read under.
 struct LinePlace {
 	IncludeFrame frame;
 	uint32_t file;
+	uint32_t source;
 };
 
 // The next non-zero number of a directive (see nextNonZeroNumber); false at
@@ -62,11 +63,11 @@ static void scanIncbin(ScanState& scan, const char* keyword, const LinePlace& at
 	uint64_t offset, size;
 	bool zero = false;
 	if (!scanNumber(p, offset, zero))
-		failMalformedIncbin(path, line, nullptr, zero, scan.romPath.c_str());
+		failMalformedIncbin(path, line, nullptr, zero, scan.rom.path);
 	if (!scanNumber(p, size, zero))
-		failMalformedIncbin(path, line, &offset, zero, scan.romPath.c_str());
+		failMalformedIncbin(path, line, &offset, zero, scan.rom.path);
 
-	addSpanOrFail(scan, offset, size, at.file, line, path);
+	addSpanOrFail(scan, offset, size, at.file, line, at.source, path);
 }
 
 // Opens an included file where the assembler finds it. `opened` is the
@@ -94,10 +95,12 @@ static FILE* openInclude(const std::vector<std::string>& dirs, const std::string
 }
 
 // `including` is the line that included the file, or for a top-level
-// source the linker script's line that named it.
-static void scanOpenFile(ScanState& scan, FILE* file, const char* path, const IncludeFrame* including, int depth)
+// source the linker script's line that named it; `source` is that source,
+// in the list of opened files.
+static void scanOpenFile(ScanState& scan, FILE* file, const char* path, const IncludeFrame* including, int depth,
+                         uint32_t source)
 {
-	LinePlace at{{path, 0, including}, noteSource(scan.opened, path)};
+	LinePlace at{{path, 0, including}, noteOpenedSource(scan.opened, path, file), source};
 	int32_t& line = at.frame.line;
 	std::string includePath, openedPath;
 	while (readLine(scan.lines, file) >= 0) {
@@ -121,7 +124,7 @@ static void scanOpenFile(ScanState& scan, FILE* file, const char* path, const In
 		FILE* included = openInclude(scan.includeDirs, includePath, openedPath, error);
 		if (!included)
 			failOpenInclude(includePath, openedPath, error, &at.frame, scan.includeDirs);
-		scanOpenFile(scan, included, openedPath.c_str(), &at.frame, depth + 1);
+		scanOpenFile(scan, included, openedPath.c_str(), &at.frame, depth + 1, source);
 	}
 	if (!feof(file))
 		failLineRead(path, line, errno);
@@ -133,6 +136,5 @@ void getIncbinsFromFile(ScanState& scan, const char* path, const IncludeFrame* n
 	FILE* file = openInput(path, "r");
 	if (!file)
 		failOpenSource(path, errno, namedIn);
-	scan.source = noteSource(scan.opened, path);
-	scanOpenFile(scan, file, path, namedIn, 1);
+	scanOpenFile(scan, file, path, namedIn, 1, noteOpenedSource(scan.opened, path, file));
 }

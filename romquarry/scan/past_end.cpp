@@ -4,14 +4,6 @@
 
 #include "common/fail.h"
 
-void measureBaseRom(SpanPastEnd& past, FILE* baserom)
-{
-	struct stat st;
-	past.romSizeKnown = fstat(fileno(baserom), &st) == 0 && S_ISREG(st.st_mode);
-	past.romSize = past.romSizeKnown ? uint64_t(st.st_size) : 0;
-	past.count = 0;
-}
-
 void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int32_t line, uint64_t offset,
                  uint64_t size)
 {
@@ -33,16 +25,16 @@ void contextSpanPastEnd(const char* file, int32_t line, uint64_t offset, uint64_
 	            (unsigned long long)romSize);
 }
 
-void contextPastEnd(const SpanPastEnd& past, FILE* baserom)
+void contextPastEnd(const SpanPastEnd& past, const BaseRom& rom)
 {
 	if (past.count == 0) {
 		struct stat st;
-		if (fstat(fileno(baserom), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) < past.romSize)
+		if (fstat(fileno(rom.stream), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) < rom.size)
 			contextLine("%s has 0x%llX bytes now, 0x%llX when romquarry began: it shrank while it was read",
-			            past.romName.c_str(), (unsigned long long)st.st_size, (unsigned long long)past.romSize);
+			            rom.path, (unsigned long long)st.st_size, (unsigned long long)rom.size);
 		return;
 	}
-	contextSpanPastEnd(past.file.c_str(), past.line, past.offset, past.size, past.romName.c_str(), past.romSize);
+	contextSpanPastEnd(past.file.c_str(), past.line, past.offset, past.size, rom.path, rom.size);
 	if (past.count > 1)
 		contextLine("%llu directives in all reach past its end", (unsigned long long)past.count);
 }

@@ -9,12 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "romquarry/scan/base_rom.h"
 #include "romquarry/scan/sources.h"
 
 struct SpanPastEnd {
-	std::string romName = "baserom.gba"; // as messages call it
-	bool romSizeKnown = false; // only for a regular file: a device or pipe has no size to go by
-	uint64_t romSize = 0;
 	uint64_t count = 0; // directives that reach past the end
 	// The lowest of them, as written.
 	std::string file;
@@ -23,19 +21,16 @@ struct SpanPastEnd {
 	uint64_t size = 0;
 };
 
-// Takes the size of the open base ROM; nothing past its end is noted yet.
-void measureBaseRom(SpanPastEnd& past, FILE* baserom);
-
 void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int32_t line, uint64_t offset,
                  uint64_t size);
 
 // Notes the directive at line `line` of opened file `file` when its span of
 // `size` bytes at `offset` (which has passed the format's limits) ends past
-// the base ROM.
-inline void checkSpanEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int32_t line,
-                         uint64_t offset, uint64_t size)
+// the base ROM `rom`, where its size is known.
+inline void checkSpanEnd(SpanPastEnd& past, const BaseRom& rom, const SourceList& opened, uint32_t file,
+                         int32_t line, uint64_t offset, uint64_t size)
 {
-	if (past.romSizeKnown && offset + size > past.romSize)
+	if (rom.sizeKnown && offset + size > rom.size)
 		notePastEnd(past, opened, file, line, offset, size);
 }
 
@@ -47,7 +42,7 @@ void contextSpanPastEnd(const char* file, int32_t line, uint64_t offset, uint64_
 
 // The context lines behind the read failure: the directive, the base ROM's
 // size, and how many directives reach past it; or, when none does, that the
-// base ROM shrank while it was read.
-void contextPastEnd(const SpanPastEnd& past, FILE* baserom);
+// base ROM `rom` shrank while it was read.
+void contextPastEnd(const SpanPastEnd& past, const BaseRom& rom);
 
 #endif

@@ -7,11 +7,9 @@ bool reserveHunks(ScanState& scan)
 	return scan.hunks.capacity > 0 || growHunks(scan.hunks);
 }
 
-void nameBaseRom(ScanState& scan, const char* path)
+void nameBaseRom(ScanState& scan)
 {
-	scan.romPath = path;
-	scan.romArgument = "\"" + scan.romPath + "\",";
-	scan.pastEnd.romName = path;
+	scan.romArgument = std::string("\"") + scan.rom.path + "\",";
 }
 
 void releaseLines(ScanState& scan)

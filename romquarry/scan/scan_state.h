@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "romquarry/scan/base_rom.h"
 #include "romquarry/scan/hunks.h"
 #include "romquarry/scan/line_reader.h"
 #include "romquarry/scan/past_end.h"
@@ -22,25 +23,24 @@ struct ScanState {
 	// Where an .include that is not found from the working directory is
 	// looked for next, in this order.
 	std::vector<std::string> includeDirs;
-	SourceList opened;   // every file opened, as opened, each once
-	uint32_t source = 0; // the top-level source being read, in `opened`
+	SourceList opened; // every file opened, as opened, each once
 	// With keepSpans set, spans gets one entry per base-ROM directive, in the
 	// order read; without it, it stays empty.
 	bool keepSpans = false;
 	std::vector<ScanSpan> spans;
-	// Which directive reaches past the end of the base ROM, once its size
-	// is taken (measureBaseRom).
+	// The base ROM, opened and measured by main before anything is read,
+	// and which directive reaches past its end.
+	BaseRom rom;
 	SpanPastEnd pastEnd;
-	// The base ROM's name, and what the plain reading looks for behind
-	// ".incbin": that name in quotes and a comma (both set by nameBaseRom).
-	std::string romPath = "baserom.gba";
-	std::string romArgument = "\"baserom.gba\",";
+	// What the plain reading looks for behind ".incbin": the base ROM's
+	// name in quotes and a comma (set by nameBaseRom).
+	std::string romArgument = std::string("\"") + DEFAULT_ROM_PATH + "\",";
 	// With --gas, how its reading is set up; null for the plain reading.
 	GasRun* gas = nullptr;
 };
 
-// The base ROM is `path`, in the plain reading's directives and in messages.
-void nameBaseRom(ScanState& scan, const char* path);
+// The base ROM is scan.rom, in the plain reading's directives.
+void nameBaseRom(ScanState& scan);
 
 // Gives the hunk list its first storage, so that a run without memory ends
 // before anything is read. False when there is none.

@@ -17,7 +17,7 @@ static void appendPieces(HunkList& list, uint64_t start, uint64_t size)
 	}
 }
 
-SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line)
+SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, uint32_t source)
 {
 	IpsSpan placed;
 	IpsSpanCheck check = ipsPlaceSpan(*scan.hunks.format, offset, size, placed);
@@ -26,15 +26,16 @@ SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file
 	if (check == IPS_SPAN_END_BEYOND)
 		return SPAN_END_TOO_LARGE;
 	if (scan.keepSpans)
-		scan.spans.push_back(ScanSpan{offset, size, file, line, scan.source});
-	checkSpanEnd(scan.pastEnd, scan.opened, file, line, offset, size);
+		scan.spans.push_back(ScanSpan{offset, size, file, line, source});
+	checkSpanEnd(scan.pastEnd, scan.rom, scan.opened, file, line, offset, size);
 	appendPieces(scan.hunks, placed.start, placed.size);
 	return SPAN_ADDED;
 }
 
-void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, const char* path)
+void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, uint32_t source,
+                   const char* path)
 {
-	SpanFault fault = addSpan(scan, offset, size, file, line);
+	SpanFault fault = addSpan(scan, offset, size, file, line, source);
 	if (fault == SPAN_OFFSET_TOO_LARGE)
 		failOffsetLimit(path, line, offset, *scan.hunks.format);
 	if (fault == SPAN_END_TOO_LARGE)

@@ -16,13 +16,15 @@ enum SpanFault {
 
 // Tests the span `size` bytes at `offset` and, where it fits, appends it to
 // the hunk list in record-sized pieces (and to the spans, when they are
-// kept, as written, with `file` and `line`), noting it when it reaches
+// kept, as written, with `file`, `line` and `source`, the top-level source
+// it was read under; all three index scan.opened), noting it when it reaches
 // past the end of the base ROM. A span that starts at the format's
 // reserved offset takes in the byte in front. Ends the run when the list
 // cannot grow.
-SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line);
+SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, uint32_t source);
 
 // addSpan, ending the run with "PATH:LINE: ..." where the span does not fit.
-void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, const char* path);
+void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, uint32_t source,
+                   const char* path);
 
 #endif

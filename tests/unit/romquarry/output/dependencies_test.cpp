@@ -1,4 +1,4 @@
-// Writing paths as make reads them; tests/project_test.cpp has make read
+// Writing paths as make reads them; tests/programs/project_test.cpp has make read
 // them back.
 #include <string>
 

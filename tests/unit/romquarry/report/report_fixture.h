@@ -1,5 +1,5 @@
 // A small run whose every figure of the report and the map was worked out
-// by hand (see report_test.cpp and rom_map_test.cpp): overlapping spans,
+// by hand (see report_test.cpp and map_test.cpp): overlapping spans,
 // spans in three folders, an include read under two sources, a span that
 // crosses from one cell of the map into the next, a line executed twice.
 #ifndef TESTS_REPORT_FIXTURE_H

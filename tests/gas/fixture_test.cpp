@@ -1,5 +1,5 @@
 // romquarry --gas in a project laid out as many of the field are (the
-// fixture under tests/fixtures/gas_project): another base ROM name, data in
+// fixture under tests/gas/fixture): another base ROM name, data in
 // .data of objects under build/NAME/, a linker script named ldscript.txt,
 // the sources passed as arguments by a Makefile rule with $(ASFLAGS), a
 // macro that wraps .incbin, a commented-out directive, an omitted size.
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gas_case_table.h"
+#include "case_table.h"
 #include "gas_support.h"
 #include "support.h"
 

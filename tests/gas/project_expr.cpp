@@ -4,7 +4,7 @@
 // parentheses), so the self-check against the assembler proves the forms.
 #include <string>
 
-#include "gas_project_gen.h"
+#include "project_gen.h"
 
 uint64_t pick(GasGenState& g, uint64_t below)
 {

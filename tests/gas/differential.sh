@@ -2,7 +2,7 @@
 # The long run of the differential test of romquarry --gas against the GNU
 # assembler, outside CI:
 #
-#   tests/gas_differential.sh [N [SEED]]     (default: 500 projects from seed 1)
+#   tests/gas/differential.sh [N [SEED]]     (default: 500 projects from seed 1)
 #
 # BUILD names the build directory (default: build); GAS_DIFFERENTIAL_FLAGS
 # adds flags (--ips32 for base ROMs above 16 MiB in every fourth project,
@@ -11,7 +11,7 @@ set -eu
 count=${1:-500}
 seed=${2:-1}
 build=${BUILD:-build}
-program=$build/tests/gas_differential
+program=$build/tests/gas/gas_differential
 if [ ! -x "$program" ]; then
 	echo "$program not found: build first (cmake --build $build), or set BUILD" >&2
 	exit 2

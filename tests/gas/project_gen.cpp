@@ -3,7 +3,7 @@
 // project around them (base ROM name and bytes, sources, -I, --defsym).
 #include <string>
 
-#include "gas_project_parts.h"
+#include "project_parts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// The table of small assembly sources under tests/gas_cases/: one directory
+// The table of small assembly sources under tests/gas/cases/: one directory
 // a case, read here without anything beyond the standard library so that the
 // assembler check and the in-process tests of the reader share it.
-// tests/gas_cases/README.md describes the format.
+// tests/gas/cases/README.md describes the format.
 #ifndef TESTS_GAS_CASE_TABLE_H
 #define TESTS_GAS_CASE_TABLE_H
 

@@ -32,7 +32,7 @@ for file in $(find ips common romquarry romsplice -name '*.h' -o -name '*.cpp' |
 	folder=${file%/*}
 	from=$(rank "$folder")
 	if [ "$from" = unknown ]; then
-		echo "$file: its folder $folder is not a layer of tests/layers.sh" >&2
+		echo "$file: its folder $folder is not a layer of tests/checks/layers.sh" >&2
 		status=1
 		continue
 	fi

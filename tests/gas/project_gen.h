@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "gas_case_table.h"
+#include "case_table.h"
 
 struct GasProjectFile {
 	std::string name;

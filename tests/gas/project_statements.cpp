@@ -5,7 +5,7 @@
 // directory, comments and strings that hold directive text, other files.
 #include <string>
 
-#include "gas_project_parts.h"
+#include "project_parts.h"
 
 std::string quotedRom(const GasGen& g)
 {

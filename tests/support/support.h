@@ -113,7 +113,7 @@ std::vector<Span> readPatchRecords(const std::string& patch, bool& ok, const Pat
 // The full path of `name` found along PATH, or "" where it is not installed.
 std::string findOnPath(const std::string& name);
 
-// Runs tests/report_check.py with `args` under python3; "" for python3 in
+// Runs tests/support/report_check.py with `args` under python3; "" for python3 in
 // `out` when it is not installed.
 RunResult runReportCheck(const std::vector<std::string>& args);
 // What the check script prints for the `kind` ("json" or "svg") of output at

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "gas_project_gen.h"
+#include "project_gen.h"
 #include "gas_support.h"
 #include "support.h"
 

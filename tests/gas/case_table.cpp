@@ -1,4 +1,4 @@
-#include "gas_case_table.h"
+#include "case_table.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-// The table of one-construct sources under tests/gas_cases/, held against the
+// The table of one-construct sources under tests/gas/cases/, held against the
 // GNU assembler (each source assembles to exactly the bytes the case lists)
 // and against romquarry --gas (the patch sets exactly the listed spans, or
 // the run fails at the listed line).
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gas_case_table.h"
+#include "case_table.h"
 #include "gas_support.h"
 #include "support.h"
 

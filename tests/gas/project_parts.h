@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gas_project_gen.h"
+#include "project_gen.h"
 
 enum GasMacroKind { WITH_DEFAULT, WRAPPER, REQUIRED, VARARG, MACRO_KINDS };
 

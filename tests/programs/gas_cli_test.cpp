@@ -7,41 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_project.h"
 #include "support.h"
+#include "texts.h"
 
 namespace {
 
-const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
-const std::string CREATED = "IPS file created at baserom.ips\n\n";
 const uint64_t ROM_SIZE = 0x10000;
-
-using Files = std::vector<std::pair<std::string, std::string>>;
 
 // The context line behind an unknown option.
 const std::string UNKNOWN = "  with --gas, romquarry takes its own options and those of the assembler that --help lists\n";
 
 // A project directory with a base ROM of ROM_SIZE bytes at `romName`.
-struct GasProject {
-	explicit GasProject(const Files& files, const std::string& romName = "baserom.gba") : rom(romBytes(ROM_SIZE))
+struct GasProject : ScratchProject {
+	explicit GasProject(const Files& files, const std::string& romName = "baserom.gba")
 	{
-		writeFile(dir / romName, rom);
-		for (const auto& file : files)
-			writeFile(dir / file.first, file.second);
-		before = listDir(dir.path);
+		writeRom(ROM_SIZE, romName);
+		writeFiles(files);
+		noteFiles();
 	}
-	RunResult run(const std::vector<std::string>& args) { return ::run(ROMQUARRY, args, dir.path); }
-	std::string patch(const std::vector<Span>& records) { return makePatch(records, rom); }
-	// A failed run: its message alone, and nothing written.
-	void expectFailure(const RunResult& r, const std::string& err)
-	{
-		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.out, SPLASH);
-		EXPECT_EQ(r.err, err);
-		EXPECT_EQ(listDir(dir.path), before);
-	}
-	ScratchDir dir;
-	std::string rom;
-	std::vector<std::string> before;
 };
 
 TEST(GasCli, SourcesGivenAreEachOneAssembly)
@@ -51,9 +35,9 @@ TEST(GasCli, SourcesGivenAreEachOneAssembly)
 	              {"data/b.s", ".ifndef N\nN = 0x40\n.endif\n.incbin \"baserom.gba\", N, (2 * 4)\n"}});
 	RunResult r = p.run({"--gas", "data/a.s", "data/b.s"});
 	EXPECT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(r.out, SPLASH + CREATED);
+	EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
 	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patch({{0x10, 4}, {0x40, 8}}));
+	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patchOf({{0x10, 4}, {0x40, 8}}));
 }
 
 TEST(GasCli, WithoutSourcesTheLinkerScriptPlacesThem)
@@ -62,8 +46,8 @@ TEST(GasCli, WithoutSourcesTheLinkerScriptPlacesThem)
 	              {"data/t.s", "@ .incbin \"baserom.gba\", 0, 0x100\n.INCBIN \"baserom.gba\", 0x200, 0x210 - 0x200\n"}});
 	RunResult r = p.run({"--gas"});
 	EXPECT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(r.out, SPLASH + CREATED);
-	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patch({{0x200, 0x10}}));
+	EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
+	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patchOf({{0x200, 0x10}}));
 }
 
 TEST(GasCli, OtherNamesForTheRomThePatchAndTheScript)
@@ -73,8 +57,8 @@ TEST(GasCli, OtherNamesForTheRomThePatchAndTheScript)
 	             "base.gba");
 	RunResult r = p.run({"--gas", "--rom", "base.gba", "-o", "out.ips", "-T", "ldscript.txt", "--MD", "out.d"});
 	EXPECT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(r.out, SPLASH + "IPS file created at out.ips\n\n");
-	EXPECT_EQ(readFile(p.dir / "out.ips"), p.patch({{0x20, 0xFFE0}}));
+	EXPECT_EQ(r.out, QUARRY_SPLASH + "IPS file created at out.ips\n\n");
+	EXPECT_EQ(readFile(p.dir / "out.ips"), p.patchOf({{0x20, 0xFFE0}}));
 	EXPECT_EQ(readFile(p.dir / "out.d"), "out.ips: ldscript.txt base.gba \\\n build/x/data/t.s\n\nbuild/x/data/t.s:\n");
 	EXPECT_FALSE(fileExists(p.dir / "baserom.ips"));
 }
@@ -86,15 +70,14 @@ TEST(GasCli, ThePlainReadingTakesTheOtherNamesToo)
 	             "rom.gba");
 	RunResult r = p.run({"--rom", "rom.gba", "-oout.ips", "-Tlinker.ld"});
 	EXPECT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(r.out, SPLASH + "IPS file created at out.ips\n\n");
-	EXPECT_EQ(readFile(p.dir / "out.ips"), p.patch({{0x30, 4}}));
+	EXPECT_EQ(r.out, QUARRY_SPLASH + "IPS file created at out.ips\n\n");
+	EXPECT_EQ(readFile(p.dir / "out.ips"), p.patchOf({{0x30, 4}}));
 
 	GasProject none(Files{{"ld_script.txt", "  data/t.o(.rodata);\n"}, {"data/t.s", ".incbin \"baserom.gba\", 1, 1\n"}},
 	                "rom.gba");
 	r = none.run({"--rom", "rom.gba"});
 	EXPECT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(r.out, SPLASH + "No rom.gba hunks found!\nIf there are rom.gba hunks in this project,\n"
-	                          "please ping Tobrin on the norvel discord,\nchannel #tessel-help.\n\n");
+	EXPECT_EQ(r.out, QUARRY_SPLASH + noHunks("rom.gba"));
 }
 
 TEST(GasCli, TheDependencyFileNamesWhatWasRead)
@@ -114,7 +97,7 @@ TEST(GasCli, StandardInputWithLineMarkers)
 	RunResult r = runWithInput(ROMQUARRY, {"--gas", "--MD", "deps.d", "-"}, p.dir.path,
 	                           "# 1 \"data/orig.s\"\n.incbin \"baserom.gba\", 8, 8\n");
 	EXPECT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patch({{8, 8}}));
+	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patchOf({{8, 8}}));
 	EXPECT_EQ(readFile(p.dir / "deps.d"), "baserom.ips: baserom.gba\n");
 
 	GasProject q(Files{});
@@ -131,8 +114,8 @@ TEST(GasCli, TheAssemblersOtherOptionsAreTakenAndIgnored)
 	                     "--gstabs+", "-W", "-w", "--no-warn", "--warn", "-K", "-a", "-acdl=list.txt", "-ahlns",
 	                     "--fatal-warnings", "--defsym", "VERSION=2", "data/t.s"});
 	EXPECT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(r.out, SPLASH + CREATED);
-	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patch({{0x100, 0x10}}));
+	EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
+	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patchOf({{0x100, 0x10}}));
 	EXPECT_FALSE(fileExists(p.dir / "list.txt"));
 }
 
@@ -141,9 +124,9 @@ TEST(GasCli, AWarningIsPrintedAndTheRunGoesOn)
 	GasProject p(Files{{"data/t.s", ".incbin \"baserom.gba\", 0xFFF0, 0\n"}});
 	RunResult r = p.run({"--gas", "data/t.s"});
 	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.out, SPLASH + CREATED);
+	EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
 	EXPECT_EQ(r.err, "data/t.s:1: warning: .incbin count zero: the rest of `baserom.gba' is taken, as the assembler does\n");
-	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patch({{0xFFF0, 0x10}}));
+	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patchOf({{0xFFF0, 0x10}}));
 }
 
 struct FailureCase {
@@ -230,8 +213,8 @@ TEST(GasCli, WithoutGasOtherArgumentsAreStillIgnored)
 	GasProject p(Files{{"ld_script.txt", "  data/t.o(.rodata);\n"}, {"data/t.s", ".incbin \"baserom.gba\", 0x10, 0x10\n"}});
 	RunResult r = p.run({"-x", "data/t.s", "--defsym", "X=1", "-mthumb"});
 	EXPECT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(r.out, SPLASH + CREATED);
-	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patch({{0x10, 0x10}}));
+	EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
+	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patchOf({{0x10, 0x10}}));
 }
 
 } // namespace

@@ -10,13 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_project.h"
 #include "support.h"
 
 namespace {
-
-const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
-
-using Files = std::vector<std::pair<std::string, std::string>>;
 
 // Songs placed by the linker script at its line 2; MPlayDef.s lies in sound/.
 const Files SONGS = {
@@ -108,20 +105,15 @@ TEST(GasMessages, FailuresCarryThePlainReadingsContext)
 	};
 	for (const MessageCase& c : cases) {
 		SCOPED_TRACE(c.name);
-		ScratchDir dir;
-		for (const auto& file : c.files)
-			writeFile(dir / file.first, file.second);
-		std::vector<std::string> before = listDir(dir.path);
+		ScratchProject p;
+		p.writeFiles(c.files);
+		p.noteFiles();
 		std::vector<std::string> args = c.args;
 		args.insert(args.begin(), "--gas");
-		RunResult r = run(ROMQUARRY, args, dir.path);
-		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.out, SPLASH);
-		EXPECT_EQ(r.err, c.err);
-		EXPECT_EQ(listDir(dir.path), before);
+		p.expectFailure(p.run(args), c.err);
 		if (c.plain.empty())
 			continue;
-		r = run(ROMQUARRY, c.args, dir.path);
+		RunResult r = p.run(c.args);
 		EXPECT_EQ(r.status, 1);
 		EXPECT_EQ(r.err, c.plain);
 	}

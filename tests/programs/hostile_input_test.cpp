@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_project.h"
 #include "support.h"
 
 namespace {
@@ -15,15 +16,13 @@ namespace {
 const std::set<std::string> SPLICE_FAILURES = {"read magic\n", "malformed IPS patch\n", "read segment\n",
                                                "segment extends past end of ROM\n"};
 
-struct Project {
+struct Project : ScratchProject {
 	Project()
 	{
-		writeFile(dir / "baserom.gba", romBytes(0x1000));
-		writeFile(dir / "ld_script.txt", "\tdata/t.o(.rodata);\n");
-		writeFile(dir / "data/t.s", ".incbin \"baserom.gba\", 0x10, 4\n");
-		writeFile(dir / "baserom.ips", "old patch");
+		writeRom(0x1000);
+		writeSource(".incbin \"baserom.gba\", 0x10, 4\n", "\tdata/t.o(.rodata);\n");
+		writeOldPatch();
 	}
-	ScratchDir dir;
 };
 
 TEST(Hostile, InputDirectoriesCannotBeOpened)

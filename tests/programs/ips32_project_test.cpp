@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_project.h"
 #include "support.h"
 
 namespace {
 
-const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
-const std::string CREATED = "IPS file created at baserom.ips\n\n";
 const std::string NEEDS_IPS32 = "  a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32\n";
 const uint64_t MiB = 1 << 20;
 
@@ -33,28 +32,8 @@ std::string incbins(const Directives& spans)
 
 // A project whose ld_script.txt picks data/t.s, which holds `source`; the
 // base ROM is written by the test.
-struct Project {
-	explicit Project(const std::string& source)
-	{
-		writeFile(dir / "ld_script.txt", "  .rodata :\n  {\n    data/t.o(.rodata);\n  }\n");
-		writeFile(dir / "data/t.s", source);
-	}
-	RunResult run(const std::vector<std::string>& args) { return ::run(ROMQUARRY, args, dir.path); }
-	void expectPatch(const RunResult& r, const std::string& patch)
-	{
-		EXPECT_EQ(r.status, 0) << r.err;
-		EXPECT_EQ(r.out, SPLASH + CREATED);
-		EXPECT_EQ(r.err, "");
-		EXPECT_TRUE(readFile(dir / "baserom.ips") == patch);
-	}
-	void expectFailure(const RunResult& r, const std::string& err)
-	{
-		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.out, SPLASH);
-		EXPECT_EQ(r.err, err);
-		EXPECT_FALSE(fileExists(dir / "baserom.ips"));
-	}
-	ScratchDir dir;
+struct Project : ScratchProject {
+	explicit Project(const std::string& source) { writeSource(source); }
 };
 
 // Spans below, across and above 16 MiB, up to the end of the cartridge.
@@ -104,6 +83,7 @@ TEST(Ips32Project, WithoutTheOptionTodaysLimitsHold)
 	for (const auto& c : cases) {
 		Project p(incbins(c.spans));
 		writeFile(p.dir / "baserom.gba", romBytes(32 * MiB));
+		p.noteFiles();
 		p.expectFailure(p.run({}), c.err);
 	}
 	// What IPS holds is written as IPS, as before.
@@ -187,6 +167,7 @@ TEST(Ips32Project, BeyondTheLastOffsetTodaysMessages)
 	for (const auto& c : cases) {
 		Project p(incbins(c.spans));
 		writeSparseRom(p.dir / "baserom.gba", SPARSE_SIZE, {});
+		p.noteFiles();
 		p.expectFailure(p.run({"--ips32"}), c.err);
 	}
 }

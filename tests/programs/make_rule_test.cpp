@@ -14,10 +14,10 @@
 
 #include "example_project.h"
 #include "support.h"
+#include "texts.h"
 
 namespace {
 
-const std::string CREATED = "IPS file created at baserom.ips\n\n";
 const std::string NOTHING_TO_DO = "make: Nothing to be done for 'all'.\n";
 const std::string TOOLS = "tools/romtools";
 const std::string TOOL = TOOLS + "/romquarry/romquarry";

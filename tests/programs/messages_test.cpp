@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
+#include "texts.h"
 
 namespace {
 
-const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
 const std::string NOT_FOUND = "  No such file or directory\n";
 
 // A project: its files, the command line, and what romquarry says.
@@ -34,7 +34,7 @@ TEST_P(RomquarryMessageTest, SaysWhereWhyAndWhatToDo)
 		writeFile(dir / file.first, file.second);
 	RunResult r = run(ROMQUARRY, c.args, dir.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.out, QUARRY_SPLASH);
 	EXPECT_EQ(r.err, c.err);
 	EXPECT_FALSE(fileExists(dir / "baserom.ips"));
 }
@@ -134,11 +134,6 @@ TEST_P(RomspliceMessageTest, NamesTheRecordAndTheImage)
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, c.err);
 	EXPECT_FALSE(fileExists(dir / "out.gba"));
-}
-
-std::string record(uint32_t offset, const std::string& data)
-{
-	return recordHeader(offset, uint32_t(data.size())) + data;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,29 +16,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include "scratch_project.h"
 #include "support.h"
+#include "texts.h"
 
 namespace {
 
-const std::string QUARRY_SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
-const std::string SPLICE_SPLASH = "Small IPS patch utility\nromsplice " ROMTOOLS_VERSION "\n\n";
-const std::string CREATED = "IPS file created at baserom.ips\n\n";
 const std::string RULE = "baserom.ips: ld_script.txt baserom.gba \\\n data/t.s\n\ndata/t.s:\n";
 
-// A project with one directive and a romsplice job beside it.
-struct Job {
-	Job() : rom(romBytes(0x1000)), patched(std::string(rom).replace(0x10, 4, "ABCD"))
-	{
-		writeFile(dir / "baserom.gba", rom);
-		writeFile(dir / "ld_script.txt", "\tdata/t.o(.rodata);\n");
-		writeFile(dir / "data/t.s", ".incbin \"baserom.gba\", 0x10, 4\n");
-		writeFile(dir / "rom.gba", rom);
-		writeFile(dir / "p.ips", "PATCH" + recordHeader(0x10, 4) + "ABCDEOF");
-	}
-	std::string patch() const { return makePatch({{0x10, 4}}, rom); }
-	ScratchDir dir;
-	std::string rom, patched;
-};
+using Job = SpliceJob;
 
 // --- descriptor names, in a private mount namespace over a stand-in /dev ---
 
@@ -252,7 +238,7 @@ TEST(TemporaryFile, OnlyItsOwnerCanOpenItUntilItIsComplete)
 		program.join();
 		umask(old);
 		EXPECT_EQ(r.status, 0) << r.err;
-		EXPECT_EQ(readFile(j.dir / "baserom.ips"), j.patch());
+		EXPECT_EQ(readFile(j.dir / "baserom.ips"), j.expectedPatch());
 		EXPECT_EQ(fileMode(j.dir / "baserom.ips"), existing >= 0 ? existing : 0666);
 	}
 }
@@ -309,7 +295,7 @@ TEST(BrokenPipe, IsAWriteFailureThatLeavesNothing)
 	r = runWithStdout(ROMQUARRY, {}, j.dir.path, STDOUT_BROKEN_PIPE);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, "unable to write standard output\n  Broken pipe\n");
-	EXPECT_EQ(readFile(j.dir / "baserom.ips"), j.patch());
+	EXPECT_EQ(readFile(j.dir / "baserom.ips"), j.expectedPatch());
 }
 
 TEST(FileSizeLimit, EndsTheRunBySignalWithNothingLeft)

@@ -13,35 +13,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include "scratch_project.h"
 #include "support.h"
+#include "texts.h"
 
 namespace {
 
-const std::string QUARRY_SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
-const std::string SPLICE_SPLASH = "Small IPS patch utility\nromsplice " ROMTOOLS_VERSION "\n\n";
-const std::string CREATED = "IPS file created at baserom.ips\n\n";
-
-std::string record(uint32_t offset, const std::string& data)
-{
-	return recordHeader(offset, uint32_t(data.size())) + data;
-}
-
-// A project inside `root/project` with one directive, and a romsplice job
+// A project inside `dir/project` with one directive, and a romsplice job
 // beside it, so that links can point outside the project.
-struct Tree {
-	Tree() : rom(romBytes(0x1000)), patched(std::string(rom).replace(0x10, 4, "ABCD"))
-	{
-		writeFile(project("baserom.gba"), rom);
-		writeFile(project("ld_script.txt"), "\tdata/t.o(.rodata);\n");
-		writeFile(project("data/t.s"), ".incbin \"baserom.gba\", 0x10, 4\n");
-		writeFile(project("rom.gba"), rom);
-		writeFile(project("p.ips"), "PATCH" + record(0x10, "ABCD") + "EOF");
-		writeFile(root / "outside.txt", "keep me");
-	}
-	std::string project(const std::string& name) const { return root / ("project/" + name); }
-	std::string patch() const { return makePatch({{0x10, 4}}, rom); }
-	ScratchDir root;
-	std::string rom, patched;
+struct Tree : SpliceJob {
+	Tree() : SpliceJob("project") { writeFile(dir / "outside.txt", "keep me"); }
+	std::string project(const std::string& name) const { return at(name); }
 };
 
 bool isRegularFile(const std::string& path)
@@ -61,7 +43,7 @@ class LinkAtOutputTest : public ::testing::TestWithParam<LinkCase> {};
 TEST_P(LinkAtOutputTest, IsReplacedNotWrittenThrough)
 {
 	Tree t;
-	std::string outside = GetParam().target.empty() ? t.root / "outside.txt" : GetParam().target;
+	std::string outside = GetParam().target.empty() ? t.dir / "outside.txt" : GetParam().target;
 	std::vector<std::string> outputs = {"baserom.ips", "deps.d", "out.gba"};
 	for (const std::string& name : outputs)
 		ASSERT_EQ(symlink(outside.c_str(), t.project(name).c_str()), 0);
@@ -71,7 +53,7 @@ TEST_P(LinkAtOutputTest, IsReplacedNotWrittenThrough)
 	ASSERT_EQ(r.status, 0) << r.err;
 	for (const std::string& name : outputs)
 		EXPECT_TRUE(isRegularFile(t.project(name))) << name;
-	EXPECT_EQ(readFile(t.project("baserom.ips")), t.patch());
+	EXPECT_EQ(readFile(t.project("baserom.ips")), t.expectedPatch());
 	EXPECT_EQ(readFile(t.project("out.gba")), t.patched);
 	EXPECT_EQ(readFile(t.project("deps.d")).substr(0, 12), "baserom.ips:");
 	if (GetParam().target.empty()) {
@@ -92,7 +74,7 @@ TEST(OutputSafety, ReplacingALinkKeepsNothingOfWhatItNamed)
 	// The new file gets the permissions of a new file, not those of the
 	// file the link named.
 	Tree t;
-	chmod((t.root / "outside.txt").c_str(), 0600);
+	chmod((t.dir / "outside.txt").c_str(), 0600);
 	ASSERT_EQ(symlink("../outside.txt", t.project("out.gba").c_str()), 0);
 	mode_t old = umask(022);
 	RunResult r = run(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, t.project(""));
@@ -122,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Names, StdoutNameTest,
 TEST(OutputSafety, StdoutOpenedToAppendIsAppendedTo)
 {
 	Tree t;
-	std::string log = t.root / "log";
+	std::string log = t.dir / "log";
 	writeFile(log, "earlier\n");
 	RunResult r = runWithStdout(ROMSPLICE, {"rom.gba", "p.ips", "/dev/stdout"}, t.project(""), STDOUT_APPEND, log);
 	EXPECT_EQ(r.status, 0) << r.err;
@@ -147,7 +129,7 @@ TEST(OutputSafety, PatchOnStdoutKeepsMessagesOffIt)
 	Tree t;
 	RunResult r = runWithStdout(ROMQUARRY, {"-o", "/dev/stdout"}, t.project(""), STDOUT_PIPE);
 	EXPECT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(r.out, t.patch());
+	EXPECT_EQ(r.out, t.expectedPatch());
 	EXPECT_EQ(r.err, QUARRY_SPLASH + "IPS file created at /dev/stdout\n\n");
 }
 
@@ -245,7 +227,7 @@ TEST(OutputSafety, FullStandardOutputIsAFailure)
 	RunResult r = runWithStdout(ROMQUARRY, {}, t.project(""), STDOUT_FULL);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, "unable to write standard output\n  No space left on device\n");
-	EXPECT_EQ(readFile(t.project("baserom.ips")), t.patch()) << "the patch is complete and stays";
+	EXPECT_EQ(readFile(t.project("baserom.ips")), t.expectedPatch()) << "the patch is complete and stays";
 	r = runWithStdout(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, t.project(""), STDOUT_FULL);
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, "failed to write standard output\n  No space left on device\n");

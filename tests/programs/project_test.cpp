@@ -11,18 +11,16 @@
 
 #include "example_project.h"
 #include "support.h"
+#include "texts.h"
 
 namespace {
-
-const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
-const std::string CREATED = "IPS file created at baserom.ips\n\n";
 
 TEST(ExampleProject, SongsNeedTheSoundIncludeDirectory)
 {
 	Example e;
 	RunResult r = run(ROMQUARRY, {}, e.dir.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.out, QUARRY_SPLASH);
 	EXPECT_EQ(r.err, "unable to open file \"MPlayDef.s\" for reading\n"
 	                 "  No such file or directory\n"
 	                 "  included from sound/songs/mus_title.s:1\n"
@@ -35,7 +33,7 @@ TEST(ExampleProject, SongsNeedTheSoundIncludeDirectory)
 	                         std::vector<std::string>{"-I", "include", "-I", "sound/"}}) {
 		r = run(ROMQUARRY, args, e.dir.path);
 		EXPECT_EQ(r.status, 0) << r.err;
-		EXPECT_EQ(r.out, SPLASH + CREATED);
+		EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
 		EXPECT_EQ(r.err, "");
 		EXPECT_TRUE(readFile(e.dir / "baserom.ips") == e.patch());
 	}
@@ -46,7 +44,7 @@ TEST(ExampleProject, DependencyFileListsEveryFileOpened)
 	Example e;
 	RunResult r = run(ROMQUARRY, {"-I", "sound", "--MD", "baserom.ips.d"}, e.dir.path);
 	ASSERT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(r.out, SPLASH + CREATED);
+	EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
 	EXPECT_EQ(readFile(e.dir / "baserom.ips.d"), exampleDependencies());
 }
 
@@ -102,7 +100,7 @@ TEST(IncludeDirectories, MissingOperands)
 	                      {{"--MD"}, "missing file after --MD\n  --MD needs the file to write the make rule to: --MD FILE\n"}}) {
 		RunResult r = run(ROMQUARRY, c.first, empty.path);
 		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.out, SPLASH);
+		EXPECT_EQ(r.out, QUARRY_SPLASH);
 		EXPECT_EQ(r.err, c.second);
 	}
 	// "-h" counts only first; other words are ignored.

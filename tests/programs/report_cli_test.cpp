@@ -9,21 +9,22 @@
 
 #include <gtest/gtest.h>
 
+#include "hand_report.h"
+#include "scratch_project.h"
 #include "support.h"
+#include "texts.h"
 
 namespace {
 
-const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
-const std::string CREATED = "IPS file created at baserom.ips\n\n";
-const std::string NO_HUNKS_START = "No baserom.gba hunks found!\n";
+const std::string NO_HUNKS_START = firstLine(NO_HUNKS);
 
 // Overlapping spans, spans in three folders, data/shared.inc read under two
 // sources, a span that crosses from one cell of the map into the next, and
 // graphics/tiles.inc included twice by one source.
-struct ReportProject {
+struct ReportProject : ScratchProject {
 	ReportProject()
 	{
-		writeFile(dir / "baserom.gba", romBytes(0x10000));
+		writeRom(0x10000);
 		writeFile(dir / "ld_script.txt", "  .rodata :\n  {\n"
 		                                 "    data/maps.o(.rodata);\n"
 		                                 "    data/text.o(.rodata);\n"
@@ -46,85 +47,35 @@ struct ReportProject {
 		                                    "\t.include \"graphics/tiles.inc\"\n");
 		writeFile(dir / "graphics/tiles.inc", "\t.incbin \"baserom.gba\", 0x8000, 0x2000\n");
 	}
-	RunResult run(const std::vector<std::string>& args) { return ::run(ROMQUARRY, args, dir.path); }
-	ScratchDir dir;
 };
 
 // The records of the patch: the two spans at 0x1000 and 0x1800 overlap and
 // stay apart, shared.inc's span twice and the tiles twice likewise, the
 // second 0x4000 record joins the span at 0x4100 that touches it.
-const std::string TEXT =
-	"Base ROM       baserom.gba, 65536 bytes\n"
-	"Still taken    16163 bytes, 24.66% of the ROM\n"
-	"Directives     8\n"
-	"Patch records  9\n"
-	"\n"
-	"Bytes   Share  Directives  Folder\n"
-	" 8739  13.33%           5  data\n"
-	" 8192  12.50%           1  graphics\n"
-	" 1536   2.34%           3  sound\n"
-	"\n"
-	"Bytes   Share  Directives  Source\n"
-	" 8192  12.50%           1  graphics/title.s\n"
-	" 6400   9.77%           3  data/maps.s\n"
-	" 2339   3.57%           2  data/text.s\n"
-	"  768   1.17%           2  sound/songs/mus.s\n"
-	"  768   1.17%           1  sound/songs/se.s\n"
-	"\n"
-	"  Offset  Bytes  Largest spans\n"
-	"0x008000   8192  graphics/tiles.inc:1\n"
-	"0x001000   4096  data/maps.s:3\n"
-	"0x001800   4096  data/maps.s:4\n"
-	"0x009000   2048  data/text.s:1\n"
-	"0x00C000    768  sound/songs/se.s:1\n"
-	"0x004100    512  sound/songs/mus.s:2\n"
-	"0x00F000    291  data/text.s:2\n"
-	"0x004000    256  data/shared.inc:1\n";
+const std::string TEXT = handReportText(9,
+                                         "0x008000   8192  graphics/tiles.inc:1\n"
+                                         "0x001000   4096  data/maps.s:3\n"
+                                         "0x001800   4096  data/maps.s:4\n"
+                                         "0x009000   2048  data/text.s:1\n"
+                                         "0x00C000    768  sound/songs/se.s:1\n"
+                                         "0x004100    512  sound/songs/mus.s:2\n"
+                                         "0x00F000    291  data/text.s:2\n"
+                                         "0x004000    256  data/shared.inc:1\n");
 
-const std::string JSON =
-	"{\n"
-	"  \"rom\": {\"path\": \"baserom.gba\", \"size\": 65536},\n"
-	"  \"taken\": {\"bytes\": 16163, \"percent\": 24.66, \"directives\": 8, \"records\": 9},\n"
-	"  \"folders\": [\n"
-	"    {\"path\": \"data\", \"bytes\": 8739, \"percent\": 13.33, \"directives\": 5},\n"
-	"    {\"path\": \"graphics\", \"bytes\": 8192, \"percent\": 12.50, \"directives\": 1},\n"
-	"    {\"path\": \"sound\", \"bytes\": 1536, \"percent\": 2.34, \"directives\": 3}\n"
-	"  ],\n"
-	"  \"sources\": [\n"
-	"    {\"path\": \"graphics/title.s\", \"bytes\": 8192, \"percent\": 12.50, \"directives\": 1},\n"
-	"    {\"path\": \"data/maps.s\", \"bytes\": 6400, \"percent\": 9.77, \"directives\": 3},\n"
-	"    {\"path\": \"data/text.s\", \"bytes\": 2339, \"percent\": 3.57, \"directives\": 2},\n"
-	"    {\"path\": \"sound/songs/mus.s\", \"bytes\": 768, \"percent\": 1.17, \"directives\": 2},\n"
-	"    {\"path\": \"sound/songs/se.s\", \"bytes\": 768, \"percent\": 1.17, \"directives\": 1}\n"
-	"  ],\n"
-	"  \"largest\": [\n"
-	"    {\"file\": \"graphics/tiles.inc\", \"line\": 1, \"offset\": 32768, \"size\": 8192},\n"
-	"    {\"file\": \"data/maps.s\", \"line\": 3, \"offset\": 4096, \"size\": 4096},\n"
-	"    {\"file\": \"data/maps.s\", \"line\": 4, \"offset\": 6144, \"size\": 4096},\n"
-	"    {\"file\": \"data/text.s\", \"line\": 1, \"offset\": 36864, \"size\": 2048},\n"
-	"    {\"file\": \"sound/songs/se.s\", \"line\": 1, \"offset\": 49152, \"size\": 768},\n"
-	"    {\"file\": \"sound/songs/mus.s\", \"line\": 2, \"offset\": 16640, \"size\": 512},\n"
-	"    {\"file\": \"data/text.s\", \"line\": 2, \"offset\": 61440, \"size\": 291},\n"
-	"    {\"file\": \"data/shared.inc\", \"line\": 1, \"offset\": 16384, \"size\": 256}\n"
-	"  ]\n"
-	"}\n";
+const std::string JSON = handReportJson(
+	9, "    {\"file\": \"graphics/tiles.inc\", \"line\": 1, \"offset\": 32768, \"size\": 8192},\n"
+	   "    {\"file\": \"data/maps.s\", \"line\": 3, \"offset\": 4096, \"size\": 4096},\n"
+	   "    {\"file\": \"data/maps.s\", \"line\": 4, \"offset\": 6144, \"size\": 4096},\n"
+	   "    {\"file\": \"data/text.s\", \"line\": 1, \"offset\": 36864, \"size\": 2048},\n"
+	   "    {\"file\": \"sound/songs/se.s\", \"line\": 1, \"offset\": 49152, \"size\": 768},\n"
+	   "    {\"file\": \"sound/songs/mus.s\", \"line\": 2, \"offset\": 16640, \"size\": 512},\n"
+	   "    {\"file\": \"data/text.s\", \"line\": 2, \"offset\": 61440, \"size\": 291},\n"
+	   "    {\"file\": \"data/shared.inc\", \"line\": 1, \"offset\": 16384, \"size\": 256}\n");
 
 // The map as the check script reads it: each taken cell, then the legend.
-const std::string MAP =
-	"title: baserom.gba: 24.66% still from the base ROM (16163 of 65536 bytes)\n"
+const std::string MAP = handMap(
 	"152 64 #4e79a7 0x08001000-0x08001FFF (offset 0x001000-0x001FFF): 4096 of 4096 bytes | data/maps.s\n"
-	"164 64 #91acc8 0x08002000-0x08002FFF (offset 0x002000-0x002FFF): 2048 of 4096 bytes | data/maps.s\n"
-	"188 64 #f4bebf 0x08004000-0x08004FFF (offset 0x004000-0x004FFF): 768 of 4096 bytes"
-	" | sound/songs/mus.s | data/maps.s\n"
-	"236 64 #f28e2b 0x08008000-0x08008FFF (offset 0x008000-0x008FFF): 4096 of 4096 bytes | graphics/title.s\n"
-	"248 64 #f28e2b 0x08009000-0x08009FFF (offset 0x009000-0x009FFF): 4096 of 4096 bytes"
-	" | graphics/title.s | data/text.s\n"
-	"284 64 #f4bebf 0x0800C000-0x0800CFFF (offset 0x00C000-0x00CFFF): 768 of 4096 bytes | sound/songs/se.s\n"
-	"320 64 #cad7e5 0x0800F000-0x0800FFFF (offset 0x00F000-0x00FFFF): 291 of 4096 bytes | data/text.s\n"
-	"legend: #4e79a7 data: 8739 bytes, 13.33%, 5 directives\n"
-	"legend: #f28e2b graphics: 8192 bytes, 12.50%, 1 directive\n"
-	"legend: #e15759 sound: 1536 bytes, 2.34%, 3 directives\n"
-	"legend: #ececec not from the base ROM\n";
+	"164 64 #91acc8 0x08002000-0x08002FFF (offset 0x002000-0x002FFF): 2048 of 4096 bytes | data/maps.s\n");
 
 TEST(ReportOutputs, EveryFigureInEveryForm)
 {
@@ -139,7 +90,7 @@ TEST(ReportOutputs, EveryFigureInEveryForm)
 	std::filesystem::create_directory(p.dir / "out");
 	r = p.run({"--report", "report.txt", "--report-json", "out/report.json", "--map", "map.svg"});
 	ASSERT_EQ(r.status, 0) << r.err;
-	EXPECT_EQ(r.out, SPLASH + CREATED);
+	EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
 	EXPECT_EQ(r.err, "");
 	bool ok;
 	EXPECT_EQ(readPatchRecords(readFile(p.dir / "baserom.ips"), ok).size(), 9u);
@@ -161,11 +112,11 @@ TEST(ReportOutputs, DashIsStandardOutputAndMessagesMoveToStandardError)
 		RunResult r = p.run(c.args);
 		EXPECT_EQ(r.status, 0) << r.err;
 		EXPECT_EQ(r.out, c.out);
-		EXPECT_EQ(r.err, SPLASH + CREATED);
+		EXPECT_EQ(r.err, QUARRY_SPLASH + CREATED);
 	}
 	RunResult r = runWithStdout(ROMQUARRY, {"--report", "-"}, p.dir.path, STDOUT_FULL);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err.substr(0, SPLASH.size()), SPLASH);
+	EXPECT_EQ(r.err.substr(0, QUARRY_SPLASH.size()), QUARRY_SPLASH);
 	EXPECT_NE(r.err.find("unable to write"), std::string::npos) << r.err;
 }
 
@@ -196,7 +147,7 @@ TEST(ReportOutputs, WithEitherReadingAndEitherFormat)
 		args.insert(args.end(), {"--report", "report.txt", "--report-json", "report.json", "--map", "map.svg"});
 		RunResult r = p.run(args);
 		ASSERT_EQ(r.status, 0) << r.err;
-		EXPECT_EQ(r.out, SPLASH + CREATED);
+		EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
 		EXPECT_EQ(r.err, "");
 		bool ok;
 		EXPECT_EQ(readPatchRecords(readFile(p.dir / "baserom.ips"), ok, *c.variant).size(), 9u);
@@ -236,7 +187,7 @@ TEST(ReportOutputs, ProjectWithoutBaseRomBytes)
 	                 "Still taken    0 bytes, 0.00% of the ROM\n"
 	                 "Directives     0\n"
 	                 "Patch records  0\n");
-	EXPECT_EQ(r.err.substr(0, SPLASH.size() + NO_HUNKS_START.size()), SPLASH + NO_HUNKS_START);
+	EXPECT_EQ(r.err.substr(0, QUARRY_SPLASH.size() + NO_HUNKS_START.size()), QUARRY_SPLASH + NO_HUNKS_START);
 	EXPECT_FALSE(fileExists(dir / "baserom.ips"));
 	EXPECT_EQ(reportChecked("json", dir / "r.json"), "ok\n");
 	EXPECT_NE(readFile(dir / "r.json").find("\"taken\": {\"bytes\": 0, \"percent\": 0.00"), std::string::npos);

@@ -7,10 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
+#include "texts.h"
 
 namespace {
-
-const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
 
 // The macro's .incbin (data/blob.inc:2) runs four times under two sources,
 // the .rept's (data/m.s:6) three times: two directives in all. The bytes:
@@ -47,7 +46,7 @@ TEST(GasReport, MacroAndRepeatDirectivesCountOnceByTheirLine)
 	                 "  Offset  Bytes  Largest spans\n"
 	                 "0x001000     64  data/m.s:6\n"
 	                 "0x000100     32  data/blob.inc:2\n");
-	EXPECT_EQ(r.err, SPLASH + "IPS file created at baserom.ips\n\n");
+	EXPECT_EQ(r.err, QUARRY_SPLASH + "IPS file created at baserom.ips\n\n");
 	bool ok;
 	EXPECT_EQ(readPatchRecords(readFile(dir / "baserom.ips"), ok).size(), 7u);
 	EXPECT_EQ(reportChecked("json", dir / "r.json"), "ok\n");
@@ -82,7 +81,7 @@ TEST(GasReport, ProjectWithoutBaseRomBytes)
 	                 "Still taken    0 bytes, 0.00% of the ROM\n"
 	                 "Directives     0\n"
 	                 "Patch records  0\n");
-	EXPECT_EQ(r.err.substr(0, SPLASH.size()), SPLASH);
+	EXPECT_EQ(r.err.substr(0, QUARRY_SPLASH.size()), QUARRY_SPLASH);
 	EXPECT_FALSE(fileExists(dir / "baserom.ips"));
 	EXPECT_EQ(reportChecked("json", dir / "r.json"), "ok\n");
 	EXPECT_NE(readFile(dir / "r.json").find("\"taken\": {\"bytes\": 0, \"percent\": 0.00, \"directives\": 0"),

@@ -10,74 +10,21 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch_project.h"
 #include "support.h"
+#include "texts.h"
 
 namespace {
 
-const std::string SPLASH = "IPS patch creator for undisassembled data\nromquarry " ROMTOOLS_VERSION "\n\n";
-const std::string HELP =
-	"romquarry\n"
-	"This utility is meant to be run with no arguments in the project root of a NORVEL AGB disassembly.\n"
-	"baserom.gba and ld_script.txt are required files which must be present in the project root.\n"
-	"ld_script.txt is a GNU linker script. For more details, see\n"
-	"https://sourceware.org/binutils/docs/ld/Scripts.html.\n"
-	"All ELF targets in the linker script with Makefile rules \"%.o: %.s\" must have their sources present\n"
-	"at the indicated paths relative to the project root.\n"
-	"\n"
-	"Options:\n"
-	"    -h - show this message and exit\n"
-	"    --help - show this message and exit\n"
-	"    --version - show the version and exit\n"
-	"    -I DIR - look for .include files in DIR too, after the project root (repeatable)\n"
-	"    --MD FILE - also write the files that baserom.ips depends on to FILE, as a make rule\n"
-	"    --report FILE - also write how much the build still takes from baserom.gba to FILE (- for stdout)\n"
-	"    --report-json FILE - also write that report to FILE as JSON (- for stdout)\n"
-	"    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n"
-	"    --ips32 - write baserom.ips as an IPS32 patch, for a base ROM used beyond 16 MiB\n"
-	"    --rom FILE - the base ROM is FILE instead of baserom.gba\n"
-	"    -o FILE - write the patch to FILE instead of baserom.ips\n"
-	"    -T FILE - read the linker script FILE instead of ld_script.txt\n"
-	"    --gas [SOURCE]... - read SOURCEs (without any, those the linker script places; - is standard input) as the "
-	"GNU assembler does\n"
-	"    --defsym SYM=VALUE - with --gas, define SYM as the assembler does (repeatable)\n"
-	"    --fatal-warnings - with --gas, end the run at the assembler's warnings about a base-ROM statement\n"
-	"    -m..., -EL, -EB, -g, --gdwarf-N, --gstabs, --gstabs+, -W, -w, --no-warn, --warn, -K, -a[cdghlmns][=FILE] - "
-	"with --gas, taken and ignored\n\n";
-const std::string NO_HUNKS =
-	"No baserom.gba hunks found!\n"
-	"If there are baserom.gba hunks in this project,\n"
-	"please ping Tobrin on the norvel discord,\n"
-	"channel #tessel-help.\n\n";
-const std::string CREATED = "IPS file created at baserom.ips\n\n";
 const uint64_t MiB = 1 << 20;
 
 // A project whose ld_script.txt picks data/t.s alone.
-struct Project {
-	explicit Project(const std::string& source, uint64_t romSize = 16 * MiB) : rom(romBytes(romSize))
+struct Project : ScratchProject {
+	explicit Project(const std::string& source, uint64_t romSize = 16 * MiB)
 	{
-		writeFile(dir / "baserom.gba", rom);
-		writeFile(dir / "ld_script.txt", "  .rodata :\n  {\n    data/t.o(.rodata);\n  }\n");
-		writeFile(dir / "data/t.s", source);
+		writeRom(romSize);
+		writeSource(source);
 	}
-	RunResult run() { return ::run(ROMQUARRY, {}, dir.path); }
-	std::string patch() { return readFile(dir / "baserom.ips"); }
-	// An earlier run's patch, which a failed run must leave as it was.
-	void addOldPatch()
-	{
-		writeFile(dir / "baserom.ips", "old patch");
-		before = listDir(dir.path);
-	}
-	void expectFailure(const RunResult& r, const std::string& err)
-	{
-		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.out, SPLASH);
-		EXPECT_EQ(r.err, err);
-		EXPECT_EQ(patch(), "old patch");
-		EXPECT_EQ(listDir(dir.path), before);
-	}
-	ScratchDir dir;
-	std::string rom;
-	std::vector<std::string> before;
 };
 
 std::string incbin(const std::string& arguments)
@@ -94,7 +41,7 @@ TEST_P(HelpTest, PrintsBannerAndHelpAndOpensNothing)
 	ScratchDir empty;
 	RunResult r = run(ROMQUARRY, GetParam(), empty.path);
 	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.out, SPLASH + HELP);
+	EXPECT_EQ(r.out, QUARRY_SPLASH + QUARRY_HELP);
 	EXPECT_EQ(r.err, "");
 	EXPECT_TRUE(listDir(empty.path).empty());
 }
@@ -112,7 +59,7 @@ TEST(RomquarryVersion, PrintsTheBannerAndOpensNothing)
 	for (const auto& args : {std::vector<std::string>{"--version"}, std::vector<std::string>{"--version", "-I"}}) {
 		RunResult r = run(ROMQUARRY, args, empty.path);
 		EXPECT_EQ(r.status, 0);
-		EXPECT_EQ(r.out, SPLASH);
+		EXPECT_EQ(r.out, QUARRY_SPLASH);
 		EXPECT_EQ(r.err, "");
 	}
 	EXPECT_TRUE(listDir(empty.path).empty());
@@ -125,7 +72,7 @@ TEST_P(NotHelpTest, RunsAsWithoutArguments)
 	ScratchDir empty;
 	RunResult r = run(ROMQUARRY, GetParam(), empty.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.out, QUARRY_SPLASH);
 	EXPECT_EQ(r.err, "unable to open \"baserom.gba\" for reading\n"
 	                 "  No such file or directory\n"
 	                 "  run romquarry in the project root, which holds baserom.gba and ld_script.txt\n");
@@ -144,7 +91,7 @@ TEST(RomquarryInputs, MissingLinkerScript)
 	writeFile(dir / "baserom.gba", "rom");
 	RunResult r = run(ROMQUARRY, {}, dir.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.out, QUARRY_SPLASH);
 	EXPECT_EQ(r.err, "unable to open \"ld_script.txt\" for reading\n"
 	                 "  No such file or directory\n"
 	                 "  run romquarry in the project root, which holds baserom.gba and ld_script.txt\n");
@@ -161,7 +108,7 @@ TEST(RomquarryInputs, ScriptWithoutBaseRomLeavesAnOldPatchAlone)
 		writeFile(dir / "baserom.ips", "old patch");
 		RunResult r = run(ROMQUARRY, {}, dir.path);
 		EXPECT_EQ(r.status, 0) << script;
-		EXPECT_EQ(r.out, SPLASH + NO_HUNKS);
+		EXPECT_EQ(r.out, QUARRY_SPLASH + NO_HUNKS);
 		EXPECT_EQ(r.err, "");
 		EXPECT_EQ(readFile(dir / "baserom.ips"), "old patch");
 	}
@@ -190,7 +137,7 @@ TEST_P(ScanFailureTest, ReportsAndKeepsTheOldPatch)
 	std::vector<std::string> before = listDir(dir.path);
 	RunResult r = run(ROMQUARRY, {}, dir.path);
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.out, QUARRY_SPLASH);
 	EXPECT_EQ(r.err, c.err);
 	EXPECT_EQ(readFile(dir / "baserom.ips"), "old patch");
 	EXPECT_EQ(listDir(dir.path), before);
@@ -329,7 +276,7 @@ TEST(RomquarryPatch, SingleRecordLayout)
 	Project p(incbin("0x123456, 0x800"));
 	RunResult r = p.run();
 	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.out, SPLASH + CREATED);
+	EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
 	EXPECT_EQ(r.err, "");
 	std::string patch = p.patch();
 	ASSERT_EQ(patch.size(), 2061u);
@@ -386,7 +333,7 @@ TEST(RomquarryPatch, SpansBeyondTheBaseRomFailWithRead)
 	           "read\n  data/t.s:1: the span of 0x4 bytes at 0x10 ends at 0x14\n  baserom.gba has 0x0 bytes" +
 	               wrongRom}}) {
 		Project p(c.source, c.romSize);
-		p.addOldPatch();
+		p.writeOldPatch();
 		p.expectFailure(p.run(), c.err);
 	}
 }
@@ -400,7 +347,7 @@ TEST(RomquarryPatch, FullDeviceFailsWithWrite)
 			GTEST_SKIP() << "cannot make a device node for /dev/full here";
 		RunResult r = p.run();
 		EXPECT_EQ(r.status, 1);
-		EXPECT_EQ(r.out, SPLASH);
+		EXPECT_EQ(r.out, QUARRY_SPLASH);
 		EXPECT_EQ(r.err, "write\n  writing baserom.ips: No space left on device\n");
 	}
 }
@@ -415,7 +362,7 @@ TEST(RomquarryPatch, FailedWriteLeavesTheOldPatchAndNoTemporaryFile)
 	};
 	for (const Case& c : {Case{incbin("0x10, 0x100"), 200}, Case{incbin("0x10, 0x30000"), 0x8000}}) {
 		Project p(c.source);
-		p.addOldPatch();
+		p.writeOldPatch();
 		p.expectFailure(runWithLimit(ROMQUARRY, {}, p.dir.path, RLIMIT_FSIZE, c.limit),
 		                "write\n  writing baserom.ips: File too large\n");
 	}

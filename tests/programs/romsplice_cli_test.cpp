@@ -11,21 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
+#include "texts.h"
 
 namespace {
 
-const std::string SPLASH = "Small IPS patch utility\nromsplice " ROMTOOLS_VERSION "\n\n";
-const std::string HELP =
-	"romsplice [-h] ROM PATCH OUT\n"
-	"\n"
-	"    ROM - input ROM file\n"
-	"    PATCH - IPS patch file to apply\n"
-	"    OUT - path to write patched ROM\n"
-	"\n"
-	"Options:\n"
-	"    -h - show this message and exit\n"
-	"    --help - show this message and exit\n"
-	"    --version - show the version and exit\n\n";
 const std::string USAGE = std::string("usage: ") + ROMSPLICE + " [-h] ROM PATCH OUT\n";
 // The usage message for a command line of `given` arguments.
 std::string usage(int given)
@@ -34,26 +23,6 @@ std::string usage(int given)
 	       (given == 1 ? " was" : " were") + " given\n";
 }
 const std::string OLD_OUT = "old image";
-
-std::string rle(uint32_t offset, uint32_t length, char value)
-{
-	return recordHeader(offset, 0) + char(length >> 8) + char(length) + value;
-}
-
-std::string record(uint32_t offset, const std::string& data)
-{
-	return recordHeader(offset, uint32_t(data.size())) + data;
-}
-
-std::string rle32(uint32_t offset, uint32_t length, char value)
-{
-	return recordHeader(offset, 0, IPS32_PATCH) + char(length >> 8) + char(length) + value;
-}
-
-std::string record32(uint32_t offset, const std::string& data)
-{
-	return recordHeader(offset, uint32_t(data.size()), IPS32_PATCH) + data;
-}
 
 // --- the command line ---
 
@@ -80,19 +49,19 @@ TEST_P(ArgsTest, AnswersTheCommandLine)
 
 INSTANTIATE_TEST_SUITE_P(
 	Cases, ArgsTest,
-	::testing::Values(ArgsCase{"None", {}, 1, SPLASH, usage(0)},
-	                  ArgsCase{"Two", {"a", "b"}, 1, SPLASH, usage(2)},
-	                  ArgsCase{"Four", {"a", "b", "c", "d"}, 1, SPLASH, usage(4)},
-	                  ArgsCase{"HelpAlone", {"-h"}, 0, SPLASH + HELP, ""},
-	                  ArgsCase{"HelpWithThree", {"-h", "a", "b", "c"}, 0, SPLASH + HELP, ""},
-	                  ArgsCase{"HelpWithFive", {"-h", "a", "b", "c", "d", "e"}, 0, SPLASH + HELP, ""},
-	                  ArgsCase{"LongHelp", {"--help"}, 0, SPLASH + HELP, ""},
-	                  ArgsCase{"LongHelpWithThree", {"--help", "a", "b", "c"}, 0, SPLASH + HELP, ""},
-	                  ArgsCase{"Version", {"--version"}, 0, SPLASH, ""},
-	                  ArgsCase{"VersionWithThree", {"--version", "a", "b", "c"}, 0, SPLASH, ""},
-	                  ArgsCase{"DoubleDash", {"--h"}, 1, SPLASH, usage(1)},
-	                  ArgsCase{"CapitalH", {"-H"}, 1, SPLASH, usage(1)},
-	                  ArgsCase{"MissingRom", {"rom.gba", "p.ips", "out.gba"}, 1, SPLASH,
+	::testing::Values(ArgsCase{"None", {}, 1, SPLICE_SPLASH, usage(0)},
+	                  ArgsCase{"Two", {"a", "b"}, 1, SPLICE_SPLASH, usage(2)},
+	                  ArgsCase{"Four", {"a", "b", "c", "d"}, 1, SPLICE_SPLASH, usage(4)},
+	                  ArgsCase{"HelpAlone", {"-h"}, 0, SPLICE_SPLASH + SPLICE_HELP, ""},
+	                  ArgsCase{"HelpWithThree", {"-h", "a", "b", "c"}, 0, SPLICE_SPLASH + SPLICE_HELP, ""},
+	                  ArgsCase{"HelpWithFive", {"-h", "a", "b", "c", "d", "e"}, 0, SPLICE_SPLASH + SPLICE_HELP, ""},
+	                  ArgsCase{"LongHelp", {"--help"}, 0, SPLICE_SPLASH + SPLICE_HELP, ""},
+	                  ArgsCase{"LongHelpWithThree", {"--help", "a", "b", "c"}, 0, SPLICE_SPLASH + SPLICE_HELP, ""},
+	                  ArgsCase{"Version", {"--version"}, 0, SPLICE_SPLASH, ""},
+	                  ArgsCase{"VersionWithThree", {"--version", "a", "b", "c"}, 0, SPLICE_SPLASH, ""},
+	                  ArgsCase{"DoubleDash", {"--h"}, 1, SPLICE_SPLASH, usage(1)},
+	                  ArgsCase{"CapitalH", {"-H"}, 1, SPLICE_SPLASH, usage(1)},
+	                  ArgsCase{"MissingRom", {"rom.gba", "p.ips", "out.gba"}, 1, SPLICE_SPLASH,
 	                           "failed to open file \"rom.gba\" for reading\n  No such file or directory\n"}),
 	[](const ::testing::TestParamInfo<ArgsCase>& info) { return std::string(info.param.name); });
 
@@ -124,7 +93,7 @@ TEST_P(ApplyTest, WritesThePatchedImageOrNothing)
 	writeFile(dir / "patch.ips", c.patch);
 	writeFile(dir / "out.gba", OLD_OUT);
 	RunResult r = run(ROMSPLICE, {"rom.gba", "patch.ips", "out.gba"}, dir.path);
-	EXPECT_EQ(r.out, SPLASH);
+	EXPECT_EQ(r.out, SPLICE_SPLASH);
 	EXPECT_EQ(r.err, c.err);
 	EXPECT_EQ(listDir(dir.path), (std::vector<std::string>{"out.gba", "patch.ips", "rom.gba"}));
 	if (!c.err.empty()) {
@@ -233,17 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
 	Ips32, ApplyTest,
 	::testing::Values(
 		ApplyCase{"OnlyHeaderAndTrailer", 0x100, "IPS32EEOF", "", {}},
-		ApplyCase{"EndsAtEndOfImage", 0x100, "IPS32" + record32(0xF0, A16) + "EEOF", "", {{0xF0, A16}}},
-		ApplyCase{"OneBytePastEnd", 0x100, "IPS32" + record32(0xF1, A16) + "EEOF",
+		ApplyCase{"EndsAtEndOfImage", 0x100, "IPS32" + record(0xF0, A16, IPS32_PATCH) + "EEOF", "", {{0xF0, A16}}},
+		ApplyCase{"OneBytePastEnd", 0x100, "IPS32" + record(0xF1, A16, IPS32_PATCH) + "EEOF",
 		          "segment extends past end of ROM\n"
 		          "  record 1: 0x10 bytes at 0xF1, ending at 0x101\n"
 		          "  the image has 0x100 bytes\n", {}},
 		ApplyCase{"LaterRecordWins", 0x100,
-		          "IPS32" + record32(0x10, "AAAAAAAA") + rle32(0x12, 2, 'r') + record32(0x14, "BBBB") +
-		              record32(0xE, "CCC") + "EEOF",
+		          "IPS32" + record(0x10, "AAAAAAAA", IPS32_PATCH) + rle(0x12, 2, 'r', IPS32_PATCH) + record(0x14, "BBBB", IPS32_PATCH) +
+		              record(0xE, "CCC", IPS32_PATCH) + "EEOF",
 		          "", {{0xE, "CCCArrBBBB"}}},
-		ApplyCase{"Run", 0x100, "IPS32" + rle32(0xF0, 0x10, 'R') + "EEOF", "", {{0xF0, std::string(16, 'R')}}},
-		ApplyCase{"RunPastEnd", 0x100, "IPS32" + rle32(0xF1, 0x10, 'R') + "EEOF",
+		ApplyCase{"Run", 0x100, "IPS32" + rle(0xF0, 0x10, 'R', IPS32_PATCH) + "EEOF", "", {{0xF0, std::string(16, 'R')}}},
+		ApplyCase{"RunPastEnd", 0x100, "IPS32" + rle(0xF1, 0x10, 'R', IPS32_PATCH) + "EEOF",
 		          "segment extends past end of ROM\n"
 		          "  record 1: a run of 0x10 bytes at 0xF1, ending at 0x101\n"
 		          "  the image has 0x100 bytes\n", {}},
@@ -252,27 +221,27 @@ INSTANTIATE_TEST_SUITE_P(
 		          "  record 1: a run at 0x10\n"
 		          "  the image has 0x100 bytes\n"
 		          "  the patch ends after 0xB bytes, inside this run's length and value\n", {}},
-		ApplyCase{"BytesAfterTrailerIgnored", 0x100, "IPS32" + record32(0x1, "Z") + "EEOF" + record32(0x2, "Y"),
+		ApplyCase{"BytesAfterTrailerIgnored", 0x100, "IPS32" + record(0x1, "Z", IPS32_PATCH) + "EEOF" + record(0x2, "Y", IPS32_PATCH),
 		          "", {{0x1, "Z"}}},
-		ApplyCase{"DataTruncated", 0x100, "IPS32" + record32(0x10, A16).substr(0, 11),
+		ApplyCase{"DataTruncated", 0x100, "IPS32" + record(0x10, A16, IPS32_PATCH).substr(0, 11),
 		          "read segment\n"
 		          "  record 1: 0x10 bytes at 0x10, ending at 0x20\n"
 		          "  the image has 0x100 bytes\n"
 		          "  the patch ends after 0x10 bytes, 0x5 bytes into this record's data\n", {}},
-		ApplyCase{"NoTrailer16MiB", MiB16, "IPS32" + record32(0x10, "A"),
+		ApplyCase{"NoTrailer16MiB", MiB16, "IPS32" + record(0x10, "A", IPS32_PATCH),
 		          "segment extends past end of ROM\n"
 		          "  record 2: 0xFFFF bytes at 0xFFFFFFFF, ending at 0x10000FFFE\n"
 		          "  the image has 0x1000000 bytes\n"
 		          "  the patch ends after 0xC bytes, inside this record's header: its trailer \"EEOF\" is missing\n", {}},
-		ApplyCase{"IpsTrailerIsAnOffset", 0x454F48, "IPS32" + record32(0x454F46, "Zz") + "EEOF", "",
+		ApplyCase{"IpsTrailerIsAnOffset", 0x454F48, "IPS32" + record(0x454F46, "Zz", IPS32_PATCH) + "EEOF", "",
 		          {{0x454F46, "Zz"}}},
-		ApplyCase{"AboveSixteenMiB", 0x1000010, "IPS32" + record32(0xFFFFF8, A16) + rle32(0x1000008, 8, 'R') + "EEOF",
+		ApplyCase{"AboveSixteenMiB", 0x1000010, "IPS32" + record(0xFFFFF8, A16, IPS32_PATCH) + rle(0x1000008, 8, 'R', IPS32_PATCH) + "EEOF",
 		          "", {{0xFFFFF8, A16.substr(0, 0x10)}, {0x1000008, "RRRRRRRR"}}},
-		ApplyCase{"LastOffsetDoesNotWrap", 0x100, "IPS32" + record32(0xFFFFFFFF, "AB") + "EEOF",
+		ApplyCase{"LastOffsetDoesNotWrap", 0x100, "IPS32" + record(0xFFFFFFFF, "AB", IPS32_PATCH) + "EEOF",
 		          "segment extends past end of ROM\n"
 		          "  record 1: 0x2 bytes at 0xFFFFFFFF, ending at 0x100000001\n"
 		          "  the image has 0x100 bytes\n", {}},
-		ApplyCase{"LastOffsetRunDoesNotWrap", 0x100, "IPS32" + rle32(0xFFFFFFFF, 0xFFFF, 'R') + "EEOF",
+		ApplyCase{"LastOffsetRunDoesNotWrap", 0x100, "IPS32" + rle(0xFFFFFFFF, 0xFFFF, 'R', IPS32_PATCH) + "EEOF",
 		          "segment extends past end of ROM\n"
 		          "  record 1: a run of 0xFFFF bytes at 0xFFFFFFFF, ending at 0x10000FFFE\n"
 		          "  the image has 0x100 bytes\n", {}},
@@ -350,7 +319,7 @@ TEST(RomspliceLarge, RecordAtTheLastOffset)
 	ScratchDir dir;
 	writeSparseRom(dir / "rom.gba", SIZE, {{0xFFFFFFE0, 0x30}});
 	std::string data = "ABCDEFGHIJKLMNOPQ";
-	writeFile(dir / "p.ips", "IPS32" + record32(0xFFFFFFFF, data) + rle32(0xFFFFFFF0, 4, 'R') + "EEOF");
+	writeFile(dir / "p.ips", "IPS32" + record(0xFFFFFFFF, data, IPS32_PATCH) + rle(0xFFFFFFF0, 4, 'R', IPS32_PATCH) + "EEOF");
 	RunResult r = run(ROMSPLICE, {"rom.gba", "p.ips", "out.gba"}, dir.path);
 	ASSERT_EQ(r.status, 0) << r.err;
 	std::string tail = romSlice(0xFFFFFFE0, 0x30).replace(0x10, 4, "RRRR").replace(0x1F, data.size(), data);

@@ -303,6 +303,16 @@ std::string recordHeader(uint32_t offset, uint32_t size, const PatchVariant& var
 	return h;
 }
 
+std::string record(uint32_t offset, const std::string& data, const PatchVariant& variant)
+{
+	return recordHeader(offset, uint32_t(data.size()), variant) + data;
+}
+
+std::string rle(uint32_t offset, uint32_t length, char value, const PatchVariant& variant)
+{
+	return recordHeader(offset, 0, variant) + char(length >> 8) + char(length) + value;
+}
+
 std::string makePatch(const std::vector<Span>& records, const std::string& rom, const PatchVariant& variant)
 {
 	std::string patch = variant.header;

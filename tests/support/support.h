@@ -107,6 +107,10 @@ std::string makePatch(const std::vector<Span>& records, const std::string& rom,
 // The same with the records' data taken from the stand-in ROM.
 std::string makeRomPatch(const std::vector<Span>& records, const PatchVariant& variant);
 std::string recordHeader(uint32_t offset, uint32_t size, const PatchVariant& variant = IPS_PATCH);
+// A record that carries `data` to `offset`, and a run of `length` bytes of
+// `value` there, each with its header.
+std::string record(uint32_t offset, const std::string& data, const PatchVariant& variant = IPS_PATCH);
+std::string rle(uint32_t offset, uint32_t length, char value, const PatchVariant& variant = IPS_PATCH);
 // The records of a well-formed patch; an empty list with ok false otherwise.
 std::vector<Span> readPatchRecords(const std::string& patch, bool& ok, const PatchVariant& variant = IPS_PATCH);
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hand_report.h"
 #include "report_fixture.h"
 #include "romquarry/report/escape.h"
 #include "romquarry/report/figures.h"
@@ -119,64 +120,28 @@ TEST(Report, LargestKeepsTwentyLinesEachWithItsLargestSpan)
 
 TEST(Report, TextByHand)
 {
-	EXPECT_EQ(written(writeTextReport, fixture()),
-	          "Base ROM       baserom.gba, 65536 bytes\n"
-	          "Still taken    16163 bytes, 24.66% of the ROM\n"
-	          "Directives     8\n"
-	          "Patch records  6\n"
-	          "\n"
-	          "Bytes   Share  Directives  Folder\n"
-	          " 8739  13.33%           5  data\n"
-	          " 8192  12.50%           1  graphics\n"
-	          " 1536   2.34%           3  sound\n"
-	          "\n"
-	          "Bytes   Share  Directives  Source\n"
-	          " 8192  12.50%           1  graphics/title.s\n"
-	          " 6400   9.77%           3  data/maps.s\n"
-	          " 2339   3.57%           2  data/text.s\n"
-	          "  768   1.17%           2  sound/songs/mus.s\n"
-	          "  768   1.17%           1  sound/songs/se.s\n"
-	          "\n"
-	          "  Offset  Bytes  Largest spans\n"
-	          "0x008000   8192  graphics/title.s:2\n"
-	          "0x000000   4096  data/maps.s:3\n"
-	          "0x000800   4096  data/maps.s:4\n"
-	          "0x009000   2048  data/text.s:5\n"
-	          "0x00C000    768  sound/songs/se.s:1\n"
-	          "0x004100    512  sound/songs/mus.s:7\n"
-	          "0x00F000    291  data/text.s:9\n"
-	          "0x004000    256  data/shared.inc:1\n");
+	EXPECT_EQ(written(writeTextReport, fixture()), handReportText(6, "0x008000   8192  graphics/title.s:2\n"
+	                                                                 "0x000000   4096  data/maps.s:3\n"
+	                                                                 "0x000800   4096  data/maps.s:4\n"
+	                                                                 "0x009000   2048  data/text.s:5\n"
+	                                                                 "0x00C000    768  sound/songs/se.s:1\n"
+	                                                                 "0x004100    512  sound/songs/mus.s:7\n"
+	                                                                 "0x00F000    291  data/text.s:9\n"
+	                                                                 "0x004000    256  data/shared.inc:1\n"));
 }
 
 TEST(Report, JsonByHand)
 {
 	EXPECT_EQ(written(writeJsonReport, fixture()),
-	          "{\n"
-	          "  \"rom\": {\"path\": \"baserom.gba\", \"size\": 65536},\n"
-	          "  \"taken\": {\"bytes\": 16163, \"percent\": 24.66, \"directives\": 8, \"records\": 6},\n"
-	          "  \"folders\": [\n"
-	          "    {\"path\": \"data\", \"bytes\": 8739, \"percent\": 13.33, \"directives\": 5},\n"
-	          "    {\"path\": \"graphics\", \"bytes\": 8192, \"percent\": 12.50, \"directives\": 1},\n"
-	          "    {\"path\": \"sound\", \"bytes\": 1536, \"percent\": 2.34, \"directives\": 3}\n"
-	          "  ],\n"
-	          "  \"sources\": [\n"
-	          "    {\"path\": \"graphics/title.s\", \"bytes\": 8192, \"percent\": 12.50, \"directives\": 1},\n"
-	          "    {\"path\": \"data/maps.s\", \"bytes\": 6400, \"percent\": 9.77, \"directives\": 3},\n"
-	          "    {\"path\": \"data/text.s\", \"bytes\": 2339, \"percent\": 3.57, \"directives\": 2},\n"
-	          "    {\"path\": \"sound/songs/mus.s\", \"bytes\": 768, \"percent\": 1.17, \"directives\": 2},\n"
-	          "    {\"path\": \"sound/songs/se.s\", \"bytes\": 768, \"percent\": 1.17, \"directives\": 1}\n"
-	          "  ],\n"
-	          "  \"largest\": [\n"
-	          "    {\"file\": \"graphics/title.s\", \"line\": 2, \"offset\": 32768, \"size\": 8192},\n"
-	          "    {\"file\": \"data/maps.s\", \"line\": 3, \"offset\": 0, \"size\": 4096},\n"
-	          "    {\"file\": \"data/maps.s\", \"line\": 4, \"offset\": 2048, \"size\": 4096},\n"
-	          "    {\"file\": \"data/text.s\", \"line\": 5, \"offset\": 36864, \"size\": 2048},\n"
-	          "    {\"file\": \"sound/songs/se.s\", \"line\": 1, \"offset\": 49152, \"size\": 768},\n"
-	          "    {\"file\": \"sound/songs/mus.s\", \"line\": 7, \"offset\": 16640, \"size\": 512},\n"
-	          "    {\"file\": \"data/text.s\", \"line\": 9, \"offset\": 61440, \"size\": 291},\n"
-	          "    {\"file\": \"data/shared.inc\", \"line\": 1, \"offset\": 16384, \"size\": 256}\n"
-	          "  ]\n"
-	          "}\n");
+	          handReportJson(
+	              6, "    {\"file\": \"graphics/title.s\", \"line\": 2, \"offset\": 32768, \"size\": 8192},\n"
+	                 "    {\"file\": \"data/maps.s\", \"line\": 3, \"offset\": 0, \"size\": 4096},\n"
+	                 "    {\"file\": \"data/maps.s\", \"line\": 4, \"offset\": 2048, \"size\": 4096},\n"
+	                 "    {\"file\": \"data/text.s\", \"line\": 5, \"offset\": 36864, \"size\": 2048},\n"
+	                 "    {\"file\": \"sound/songs/se.s\", \"line\": 1, \"offset\": 49152, \"size\": 768},\n"
+	                 "    {\"file\": \"sound/songs/mus.s\", \"line\": 7, \"offset\": 16640, \"size\": 512},\n"
+	                 "    {\"file\": \"data/text.s\", \"line\": 9, \"offset\": 61440, \"size\": 291},\n"
+	                 "    {\"file\": \"data/shared.inc\", \"line\": 1, \"offset\": 16384, \"size\": 256}\n"));
 }
 
 TEST(Report, EmptyRun)

@@ -45,7 +45,7 @@ printf 'data/a.o(gfx_data); data/b.o(.rodata);\n/* data/foo.o(.rodata); */\n.o(.
 
 # The --gas reading: the source of each case of the assembly case table,
 # with the first file it includes (if any) after byte 0x01.
-for case in "$here"/../tests/gas_cases/*/; do
+for case in "$here"/../tests/gas/cases/*/; do
 	name=$(basename "$case")
 	source=$case/case.s
 	[ -f "$source" ] || source=$(ls "$case"*.s 2>/dev/null | head -n 1)

@@ -1,0 +1,63 @@
+// Random projects for the differential test of romquarry --gas: sources
+// that mix the constructs the reader follows, each with the pieces its
+// object must hold (base-ROM spans, other files' bytes, string bytes), so
+// that the assembler can check the generator and the generator the reader.
+#ifndef TESTS_GAS_PROJECT_GEN_H
+#define TESTS_GAS_PROJECT_GEN_H
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "case_table.h"
+
+struct GasProjectFile {
+	std::string name;
+	std::string bytes;
+};
+
+struct GasProject {
+	std::string rom;      // the base ROM's name, relative to the project
+	std::string romBytes; // its contents
+	std::vector<std::string> args; // the assembler options of the Makefile
+	std::vector<GasProjectFile> files; // sources, includes, other binaries
+	std::vector<GasCaseSource> sources; // the top-level sources, in order
+};
+
+// One project, the same for the same seed. With `large`, the base ROM is
+// above 16 MiB (for IPS32) and no span is left open-ended.
+GasProject generateGasProject(uint64_t seed, bool large);
+
+// The base-ROM spans of every source, in assembly order.
+std::vector<std::pair<uint64_t, uint64_t>> gasProjectSpans(const GasProject& p);
+
+// --- shared by the two halves of the generator ---
+
+struct GasSymbol {
+	std::string name;
+	int64_t value;
+};
+
+// What the expressions may use: the symbols defined so far in the assembly
+// and the --defsym values.
+struct GasGenState {
+	std::mt19937_64 rng;
+	std::vector<GasSymbol> symbols;
+	std::vector<GasSymbol> defsyms;
+	bool flagDefined = false; // --defsym FLAG=1 given
+};
+
+uint64_t pick(GasGenState& g, uint64_t below); // uniform in [0, below)
+bool chance(GasGenState& g, unsigned percent);
+
+// Text that the assembler evaluates to `value` (0 <= value < 2^40). Compact
+// text holds no blank (macro arguments and .irp values are split at blanks).
+std::string gasExpression(GasGenState& g, int64_t value, bool compact, int depth = 0);
+
+// A condition for `.if`/`.elseif` over the --defsym values and symbols, or
+// with `directive` set, a whole `.ifXX ...` line; `truth` is its outcome.
+std::string gasCondition(GasGenState& g, bool& truth, bool directive);
+
+#endif

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "common/fail.h"
-#include "romquarry/gas/chars.h"
 #include "romquarry/gas/reading.h"
+#include "romquarry/scan/chars.h"
 
 struct IncludeFrame;
 

@@ -20,8 +20,8 @@ static std::string ifcSide(std::string_view side)
 	bool quoted = false;
 	for (size_t i = 0; i < side.size(); i++) {
 		char c = side[i];
-		bool blank = c == ' ' || c == '\t';
-		if (!quoted && blank && i > 0 && (side[i - 1] == ' ' || side[i - 1] == '\t'))
+		bool blank = isBlank(c);
+		if (!quoted && blank && i > 0 && isBlank(side[i - 1]))
 			continue;
 		if (c == '"')
 			quoted = !quoted;

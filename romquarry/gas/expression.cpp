@@ -13,7 +13,7 @@ static const int NESTING_MAX = 1000;
 
 static void skipBlanks(std::string_view& text)
 {
-	while (!text.empty() && (text[0] == ' ' || text[0] == '\t'))
+	while (!text.empty() && isBlank(text[0]))
 		text.remove_prefix(1);
 }
 

@@ -15,7 +15,7 @@ void defineMacro(Assembly& a, std::string_view rest)
 {
 	Macro macro{};
 	size_t n = 0;
-	while (n < rest.size() && rest[n] != ' ' && rest[n] != '\t' && rest[n] != ',')
+	while (n < rest.size() && !isBlank(rest[n]) && rest[n] != ',')
 		n++;
 	macro.name = std::string(rest.substr(0, n));
 	if (macro.name.empty())

@@ -55,7 +55,7 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 			if (quoted)
 				list = list.substr(1, list.size() - 2);
 			for (char c : list) {
-				if (quoted || (c != ' ' && c != '\t'))
+				if (quoted || !isBlank(c))
 					frame.values.emplace_back(1, c);
 			}
 		}

@@ -10,17 +10,12 @@ std::string lowerCase(std::string_view text)
 	return lower;
 }
 
-static bool isBlank(char c)
-{
-	return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
-
 std::string_view trimBlanks(std::string_view text)
 {
 	size_t start = 0, end = text.size();
-	while (start < end && isBlank(text[start]))
+	while (start < end && isTrimmed(text[start]))
 		start++;
-	while (end > start && isBlank(text[end - 1]))
+	while (end > start && isTrimmed(text[end - 1]))
 		end--;
 	return text.substr(start, end - start);
 }

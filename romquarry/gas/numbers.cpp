@@ -1,6 +1,7 @@
 // Numbers as the assembler writes them: decimal, hexadecimal, octal,
 // binary, and character constants.
 #include "romquarry/gas/assembly.h"
+#include "romquarry/scan/number.h"
 
 Value numberValue(std::string_view& text)
 {
@@ -17,18 +18,10 @@ Value numberValue(std::string_view& text)
 		base = 8;
 		i = 1;
 	}
-	uint64_t value = 0;
-	bool overflow = false;
+	uint64_t value;
+	bool overflow;
 	size_t first = i;
-	// The largest value that one more digit cannot overflow, and the largest
-	// digit that it may still take.
-	const uint64_t limit = base == 16 ? UINT64_MAX / 16 : base == 10 ? UINT64_MAX / 10 : base == 8 ? UINT64_MAX / 8 : UINT64_MAX / 2;
-	const uint64_t lastDigit = base == 16 ? UINT64_MAX % 16 : base == 10 ? UINT64_MAX % 10 : base == 8 ? UINT64_MAX % 8 : UINT64_MAX % 2;
-	for (int d; i < text.size() && (d = digitValue(text[i], base)) >= 0; i++) {
-		if (value > limit || (value == limit && uint64_t(d) > lastDigit))
-			overflow = true;
-		value = value * uint64_t(base) + uint64_t(d);
-	}
+	i = size_t(readDigits(text.data() + i, text.data() + text.size(), unsigned(base), value, overflow) - text.data());
 	std::string_view written = text.substr(0, i);
 	text.remove_prefix(i);
 	// "1f" and "1b" refer to the local label "1" ahead or behind.

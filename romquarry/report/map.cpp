@@ -10,6 +10,7 @@
 #include "common/fail.h"
 #include "romquarry/report/escape.h"
 #include "romquarry/report/map_cells.h"
+#include "romquarry/scan/number.h"
 
 // What every number of the picture is printed as.
 typedef unsigned long long Number;
@@ -59,7 +60,9 @@ static const char* folderColour(uint32_t folder)
 static std::string shade(const char* colour, uint64_t taken, uint64_t cellBytes)
 {
 	Number strength = 64 + 192 * taken / cellBytes;
-	Number rgb = strtoull(colour + 1, nullptr, 16);
+	uint64_t rgb;
+	bool overflow;
+	readDigits(colour + 1, nullptr, 16, rgb, overflow); // "#RRGGBB"
 	Number channels[3];
 	for (int k = 0; k < 3; k++) {
 		Number c = rgb >> (16 - 8 * k) & 0xFF;

@@ -5,25 +5,14 @@
 #include <string>
 
 #include "romquarry/gas/assembly.h"
+#include "romquarry/messages/formatted.h"
 #include "romquarry/messages/include_context.h"
 #include "romquarry/scan/past_end.h"
-
-static std::string formatted(const char* format, va_list args)
-{
-	va_list copy;
-	va_copy(copy, args);
-	int length = vsnprintf(nullptr, 0, format, copy);
-	va_end(copy);
-	std::string text(length > 0 ? size_t(length) : 0, '\0');
-	if (length > 0)
-		vsnprintf(&text[0], text.size() + 1, format, args);
-	return text;
-}
 
 // "FILE:LINE: " for `at`.
 static std::string where(const Assembly& a, Location at)
 {
-	return a.names[at.name] + ":" + std::to_string(at.line) + ": ";
+	return placeOf(a.names[at.name].c_str(), at.line);
 }
 
 static std::string located(const Assembly& a, Location at, const std::string& what)
@@ -80,7 +69,7 @@ void gasFail(const Assembly& a, const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	std::string what = formatted(format, args);
+	std::string what = formattedWith(format, args);
 	va_end(args);
 	fail("%s", located(a, a.at, what).c_str());
 }
@@ -89,7 +78,7 @@ void gasFailAt(const Assembly& a, Location at, const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	std::string what = formatted(format, args);
+	std::string what = formattedWith(format, args);
 	va_end(args);
 	fail("%s", located(a, at, what).c_str());
 }
@@ -98,7 +87,7 @@ void gasWarn(const Assembly& a, const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	std::string what = "warning: " + formatted(format, args);
+	std::string what = "warning: " + formattedWith(format, args);
 	va_end(args);
 	if (a.settings.fatalWarnings)
 		fail("%s", located(a, a.at, what + " (warnings are fatal)").c_str());

@@ -17,6 +17,8 @@
 
 #include "common/fail.h"
 #include "romquarry/gas/reading.h"
+#include "romquarry/messages/formatted.h"
+#include "romquarry/messages/gas_messages.h"
 #include "romquarry/scan/chars.h"
 
 struct IncludeFrame;

@@ -72,7 +72,7 @@ static uint32_t noteFile(Assembly& a, const std::string& path)
 bool pushFile(Assembly& a, const std::string& path)
 {
 	if (a.frames.size() >= FRAMES_MAX)
-		gasFail(a, "include nested too deeply");
+		gasFail(a, GAS_INCLUDE_NESTED);
 	bool standardInput = path == "-";
 	FILE* stream = standardInput ? stdin : openInput(path.c_str(), "rb");
 	if (!stream)

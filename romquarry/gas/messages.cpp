@@ -5,7 +5,6 @@
 #include <string>
 
 #include "romquarry/gas/assembly.h"
-#include "romquarry/messages/formatted.h"
 #include "romquarry/messages/include_context.h"
 #include "romquarry/scan/past_end.h"
 
@@ -37,7 +36,7 @@ static void failureAt(const Assembly& a, const std::string& what)
 
 void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::string& tried, int error)
 {
-	failureAt(a, "unable to open file \"" + file + "\" for reading");
+	failureAt(a, formatted(GAS_OPEN_INCLUDE, file.c_str()));
 	// The chain from the file that holds the statement: each file below it
 	// stands at the line that included the next, then the script's line.
 	std::vector<IncludeFrame> chain;
@@ -58,8 +57,7 @@ void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::s
 
 void gasFailPastEnd(const Assembly& a, uint64_t skip, uint64_t count, bool known)
 {
-	failureAt(a, "skip (" + std::to_string(int64_t(skip)) + ") or count (" + std::to_string(int64_t(count)) +
-	                 ") invalid for file size (" + std::to_string(a.result.romSize) + ")");
+	failureAt(a, formatted(GAS_SKIP_OR_COUNT, (long long)skip, (long long)count, (unsigned long long)a.result.romSize));
 	if (known)
 		contextSpanPastEnd(nullptr, 0, skip, count, a.settings.romPath, a.result.romSize);
 	endFailure();

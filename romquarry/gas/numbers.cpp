@@ -27,15 +27,17 @@ Value numberValue(std::string_view& text)
 	// "1f" and "1b" refer to the local label "1" ahead or behind.
 	if (base == 10 || (base == 8 && i == first)) {
 		if (!text.empty() && (text[0] == 'f' || text[0] == 'b') && (text.size() == 1 || !isSymbolChar(text[1]))) {
-			std::string label = std::string(written) + text[0];
+			char direction = text[0];
 			text.remove_prefix(1);
-			return notConstantValue(VALUE_ADDRESS, "the local label reference `" + label + "'");
+			return notConstantValue(VALUE_ADDRESS,
+			                        formatted(GAS_LOCAL_LABEL, int(written.size()), written.data(), direction));
 		}
 	}
 	if (!text.empty() && isSymbolChar(text[0]))
-		return notConstantValue(VALUE_INVALID, "malformed number `" + std::string(written) + text[0] + "'");
+		return notConstantValue(VALUE_INVALID,
+		                        formatted(GAS_MALFORMED_NUMBER, int(written.size()), written.data(), text[0]));
 	if (overflow)
-		return notConstantValue(VALUE_INVALID, "the number " + std::string(written) + " does not fit in 64 bits");
+		return notConstantValue(VALUE_INVALID, formatted(GAS_NUMBER_TOO_LARGE, int(written.size()), written.data()));
 	return constantValue(value);
 }
 

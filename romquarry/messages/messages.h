@@ -1,5 +1,6 @@
-// Every text romquarry prints, in one place. The formats are constants, so
-// the compiler checks each call against its conversions.
+// Every text romquarry prints, in one place (the --gas reading's own in
+// gas_messages.h). The formats are constants, so the compiler checks each
+// call against its conversions.
 #ifndef ROMQUARRY_MESSAGES_MESSAGES_H
 #define ROMQUARRY_MESSAGES_MESSAGES_H
 

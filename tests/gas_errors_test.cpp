@@ -19,6 +19,7 @@ struct ErrorCase {
 	std::vector<std::pair<std::string, std::string>> files = {};
 	std::vector<std::string> defsyms = {};
 	bool fatalWarnings = false;
+	std::vector<std::string> includeDirs = {};
 };
 
 const std::string ADDRESS = ", an address that only the assembler knows\n";
@@ -199,6 +200,17 @@ const std::vector<ErrorCase>& errorCases()
 		{"second else", ".if 1\n.else\n.else\n.endif\n", "t.s:3: a second .else for the same .if\n"},
 		{"elseif after else", ".if 1\n.else\n.elseif 1\n.endif\n", "t.s:3: .elseif after .else\n"},
 		{"irp without a parameter", ".irp\n.endr\n", "t.s:1: missing parameter name for .irp\n"},
+		// Where the assembler finds an include, and the reason it gives.
+		{"include below a file", ".include \"f/x.s\"\n",
+		 "t.s:1: unable to open file \"f/x.s\" for reading\n  Not a directory\n  looked in: the project root\n"
+		 "  hint: add -I with the directory that holds f/x.s\n",
+		 {{"f", ""}}},
+		{"directory ahead of an include directory", ".include \"x.s\"\n",
+		 "t.s:1: unable to open file \"x.s\" for reading\n  Is a directory\n", {{"x.s/y", ""}, {"inc/x.s", ""}}, {},
+		 false, {"inc"}},
+		{"directory in the first include directory", ".include \"x.s\"\n",
+		 "t.s:1: unable to open file \"x.s\" for reading\n  a/x.s: Is a directory\n",
+		 {{"a/x.s/y", ""}, {"b/x.s", ""}}, {}, false, {"a", "b"}},
 		{"include without quotes", ".include nope.s\n", "t.s:1: .include needs the name of a file, in double quotes\n"},
 	};
 	return table;
@@ -208,8 +220,7 @@ void assembleCase(const ErrorCase& c)
 {
 	// A case that would never end is killed by SIGALRM, and fails.
 	alarm(60);
-	std::vector<std::string> dirs;
-	GasSettings settings{&dirs, &c.defsyms, "baserom.gba", c.fatalWarnings};
+	GasSettings settings{&c.includeDirs, &c.defsyms, "baserom.gba", c.fatalWarnings};
 	GasResult result;
 	gasAssemble(settings, "t.s", result);
 }

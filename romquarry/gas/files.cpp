@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "romquarry/gas/assembly.h"
+#include "romquarry/scan/include_path.h"
 
 bool namesBaseRom(Assembly& a, const std::string& file)
 {
@@ -80,12 +81,12 @@ void includeBinary(Assembly& a, std::string_view rest)
 void includeSource(Assembly& a, std::string_view rest)
 {
 	std::string file, found;
-	struct stat st;
+	int error;
 	if (!readString(rest, file))
 		gasFail(a, GAS_INCLUDE_NEEDS_NAME);
-	// The reason is the first place's, where the file is found nowhere.
-	if (!findInput(a, file, found, st))
-		gasFailOpenInclude(a, file, file, ENOENT);
-	if (!pushFile(a, found))
+	FILE* stream = openIncluded(*a.settings.includeDirs, file, INCLUDE_ASSEMBLER, found, error);
+	if (!stream)
+		gasFailOpenInclude(a, file, found, error);
+	if (!pushFile(a, found, stream))
 		gasFailOpenInclude(a, file, found, errno);
 }

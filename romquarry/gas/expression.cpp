@@ -98,7 +98,7 @@ static Value operand(Assembly& a, std::string_view& text)
 		text.remove_prefix(1);
 		return inner;
 	}
-	if (c >= '0' && c <= '9')
+	if (isDecimalDigit(c))
 		return numberValue(text);
 	if (c == '\'')
 		return characterValue(text);

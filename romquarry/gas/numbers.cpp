@@ -58,8 +58,8 @@ Value characterValue(std::string_view& text)
 	}
 	if (!text.empty() && text[0] == '\'')
 		text.remove_prefix(1);
-	while (!text.empty() && text[0] >= '0' && text[0] <= '9') {
-		value = value * 10 + uint64_t(text[0] - '0');
+	while (!text.empty() && isDecimalDigit(text[0])) {
+		value = value * 10 + digitOf(text[0]);
 		text.remove_prefix(1);
 	}
 	return constantValue(value);

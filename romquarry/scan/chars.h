@@ -86,6 +86,11 @@ inline unsigned digitOf(char c)
 	return CHAR_CLASSES.digits[uint8_t(c)];
 }
 
+inline bool isDecimalDigit(char c)
+{
+	return digitOf(c) < 10;
+}
+
 // The value of `c` as a digit in `base` (2 to 16), or -1.
 inline int digitValue(char c, int base)
 {

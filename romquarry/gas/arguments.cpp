@@ -30,9 +30,9 @@ std::vector<std::string> splitArguments(std::string_view text, std::vector<std::
 				i = std::min(close + 1, text.size());
 				continue;
 			}
-			if (c == ' ' || c == '\t') {
+			if (isBlank(c)) {
 				size_t next = i;
-				while (next < text.size() && (text[next] == ' ' || text[next] == '\t'))
+				while (next < text.size() && isBlank(text[next]))
 					next++;
 				bool split = next < text.size() && i > 0 && isWordEdge(text[i - 1]) && isWordEdge(text[next]);
 				i = next;
@@ -55,7 +55,7 @@ std::string restAsWritten(std::string_view text)
 	for (size_t i = 0; i < text.size(); i++) {
 		out += text[i];
 		if (text[i] == ',')
-			while (i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\t'))
+			while (i + 1 < text.size() && isBlank(text[i + 1]))
 				i++;
 	}
 	return std::string(trimBlanks(out));

@@ -5,6 +5,7 @@
 #define ROMQUARRY_GAS_ASSEMBLY_H
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -16,9 +17,11 @@
 #include <vector>
 
 #include "common/fail.h"
-#include "romquarry/gas/chars.h"
 #include "romquarry/gas/reading.h"
 #include "romquarry/scan/sources.h"
+#include "romquarry/messages/formatted.h"
+#include "romquarry/messages/gas_messages.h"
+#include "romquarry/scan/chars.h"
 
 struct IncludeFrame;
 
@@ -183,9 +186,10 @@ struct Assembly {
 
 // Input (input.cpp, lines.cpp).
 // Pushes the file at `path`, already found (or standard input, the
-// top-level source "-"), as a frame; false, with errno set, when it can't be
-// read.
-bool pushFile(Assembly& a, const std::string& path, bool standardInput = false);
+// top-level source "-"), as a frame, read from `opened` where the caller
+// opened it (and closed once read), else opened here; false, with errno
+// set, when it can't be read.
+bool pushFile(Assembly& a, const std::string& path, FILE* opened = nullptr, bool standardInput = false);
 // The next statement of the innermost frame, its surrounding blanks taken
 // off, in `statement`, with a.at and a.place set to where it stands. False
 // at the end of that frame (which is not popped).
@@ -200,9 +204,9 @@ bool endFrame(Assembly& a);
 // frame.statements, each ended by a newline. The text behind `textEnd` is a
 // NUL, as in a std::string; NULs before it are ordinary bytes.
 const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEnd, bool& plain);
-// Where `path` is found as the assembler looks for .include and .incbin
-// files: as written, then below each include directory; `st` gets what
-// stat says of it. False if nowhere.
+// Where `path` is found as the assembler looks for .incbin files (the
+// lookup of .include, openIncluded with INCLUDE_ASSEMBLER); `st` gets what
+// fstat says of it. False if nowhere.
 bool findInput(const Assembly& a, const std::string& path, std::string& found, struct stat& st);
 
 // Messages (messages.cpp): "FILE:LINE: what" for the current statement,

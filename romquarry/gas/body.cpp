@@ -28,7 +28,7 @@ void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const c
 	std::string_view statement, rest;
 	for (;;) {
 		if (!nextStatement(a, statement))
-			gasFailAt(a, start, "%s is not closed by %s", what, closer);
+			gasFailAt(a, start, GAS_NOT_CLOSED, what, closer);
 		std::string name = lowerCase(statementName(statement, rest));
 		if (name == closer && --depth == 0)
 			return;
@@ -44,9 +44,7 @@ void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const c
 void checkExpansionRoom(const Assembly& a, size_t size, size_t room)
 {
 	if (size > room)
-		gasFail(a, "the macro calls and repeats open here would hold more than %zu MiB of text: does a macro call "
-		           "itself with an argument that grows?",
-		        EXPANSION_TEXT_MAX >> 20);
+		gasFail(a, GAS_EXPANSION_TOO_LARGE, EXPANSION_TEXT_MAX >> 20);
 }
 
 size_t expansionRoom(const Assembly& a, const Frame* refilled)
@@ -107,7 +105,7 @@ void pushExpansion(Assembly& a, Frame frame)
 	for (const Frame& f : a.frames)
 		open += f.kind != FRAME_FILE ? 1 : 0;
 	if (open >= EXPANSIONS_MAX)
-		gasFail(a, "macros nested too deeply");
+		gasFail(a, GAS_MACROS_NESTED);
 	frame.from = a.at;
 	frame.conditionsAtStart = a.conditions.size();
 	a.frames.push_back(std::move(frame));

@@ -20,8 +20,8 @@ static std::string ifcSide(std::string_view side)
 	bool quoted = false;
 	for (size_t i = 0; i < side.size(); i++) {
 		char c = side[i];
-		bool blank = c == ' ' || c == '\t';
-		if (!quoted && blank && i > 0 && (side[i - 1] == ' ' || side[i - 1] == '\t'))
+		bool blank = isBlank(c);
+		if (!quoted && blank && i > 0 && isBlank(side[i - 1]))
 			continue;
 		if (c == '"')
 			quoted = !quoted;
@@ -36,7 +36,7 @@ static Outcome ifcEqual(Assembly& a, std::string_view rest)
 {
 	size_t comma = rest.find(',');
 	if (comma == std::string_view::npos)
-		gasFail(a, "bad format for .ifc or .ifnc");
+		gasFail(a, GAS_BAD_IFC);
 	bool equal = ifcSide(rest.substr(0, comma)) == ifcSide(rest.substr(comma + 1));
 	return equal ? OUTCOME_TRUE : OUTCOME_FALSE;
 }
@@ -45,10 +45,10 @@ static Outcome ifeqsEqual(Assembly& a, std::string_view rest)
 {
 	std::string left, right;
 	if (!readString(rest, left) || rest.empty() || rest[0] != ',')
-		gasFail(a, ".ifeqs and .ifnes need two strings in quotes, with a comma between them");
+		gasFail(a, GAS_BAD_IFEQS);
 	rest = trimBlanks(rest.substr(1));
 	if (!readString(rest, right))
-		gasFail(a, ".ifeqs and .ifnes need two strings in quotes, with a comma between them");
+		gasFail(a, GAS_BAD_IFEQS);
 	return left == right ? OUTCOME_TRUE : OUTCOME_FALSE;
 }
 
@@ -99,7 +99,7 @@ static ConditionState stateOf(Outcome outcome)
 static Condition& innermost(Assembly& a, const char* directive)
 {
 	if (a.conditions.empty())
-		gasFail(a, "%s without .if", directive);
+		gasFail(a, GAS_WITHOUT_IF, directive);
 	return a.conditions.back();
 }
 
@@ -117,7 +117,7 @@ bool conditionDirective(Assembly& a, std::string_view name, std::string_view res
 	if (bare == "else") {
 		Condition& c = innermost(a, ".else");
 		if (c.sawElse)
-			gasFail(a, "a second .else for the same .if");
+			gasFail(a, GAS_SECOND_ELSE);
 		c.sawElse = true;
 		if (c.state == CONDITION_TAKEN)
 			c.state = CONDITION_DONE;
@@ -128,7 +128,7 @@ bool conditionDirective(Assembly& a, std::string_view name, std::string_view res
 	if (bare == "elseif") {
 		Condition& c = innermost(a, ".elseif");
 		if (c.sawElse)
-			gasFail(a, ".elseif after .else");
+			gasFail(a, GAS_ELSEIF_AFTER_ELSE);
 		if (c.state == CONDITION_TAKEN) {
 			c.state = CONDITION_DONE;
 		} else if (c.state == CONDITION_WAITING) {
@@ -183,37 +183,37 @@ void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, 
 	std::string_view symbol = assigned(name, lower, rest);
 	if (!symbol.empty()) {
 		// Whatever value the symbol had, it cannot be told now.
-		std::string why = "symbol `" + std::string(symbol) + "' is set at " + a.names[a.at.name] + ":" +
-		                  std::to_string(a.at.line) + " under the condition at " + a.names[c.where.name] + ":" +
-		                  std::to_string(c.where.line) + ", but " + c.why;
+		std::string why = formatted(GAS_SET_UNDER_CONDITION, int(symbol.size()), symbol.data(),
+		                            a.names[a.at.name].c_str(), a.at.line, a.names[c.where.name].c_str(), c.where.line,
+		                            c.why.c_str());
 		a.symbols[std::string(symbol)] = Symbol{SYMBOL_UNDECIDED, 0, why, false};
 		return;
 	}
 	const char* what = nullptr;
 	if (lower == ".include") {
-		what = "an .include";
+		what = GAS_DECIDES_INCLUDE;
 	} else if (lower == ".end") {
-		what = "an .end";
+		what = GAS_DECIDES_END;
 	} else if (lower == ".exitm") {
 		// What the rest of the macro's body takes is decided with it.
 		if (innermostMacroTakesFiles(a))
-			what = "an .exitm of a macro that holds .incbin or .include";
+			what = GAS_DECIDES_EXITM;
 	} else if (lower == ".purgem") {
 		// Whether later calls of the macro take anything is decided with it.
 		const Macro* macro = findMacro(a, trimBlanks(rest));
 		if (macro && macro->takesFiles)
-			what = "a .purgem of a macro that holds .incbin or .include";
+			what = GAS_DECIDES_PURGEM;
 	} else if (lower == ".incbin") {
 		std::string file;
 		if (!readString(rest, file) || namesBaseRom(a, file))
-			what = "an .incbin of the base ROM";
+			what = GAS_DECIDES_INCBIN;
 	} else {
 		// By the name as written: `lower` is empty for a long one.
 		const Macro* macro = findMacro(a, name);
 		if (macro && macro->takesFiles)
-			what = "a call of a macro that holds .incbin or .include";
+			what = GAS_DECIDES_MACRO_CALL;
 	}
 	if (what)
-		gasFailAt(a, c.where, "this condition decides %s at %s:%d, but %s", what, a.names[a.at.name].c_str(),
+		gasFailAt(a, c.where, GAS_CONDITION_DECIDES, what, a.names[a.at.name].c_str(),
 		          a.at.line, c.why.c_str());
 }

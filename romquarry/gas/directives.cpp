@@ -11,7 +11,7 @@ static void assignment(Assembly& a, std::string_view rest, bool once, bool lazy)
 	size_t comma = rest.find(',');
 	std::string_view name = trimBlanks(rest.substr(0, comma));
 	if (comma == std::string_view::npos || name.empty())
-		gasFail(a, "expected a symbol name and a comma");
+		gasFail(a, GAS_EXPECTED_SYMBOL_AND_COMMA);
 	setSymbol(a, name, trimBlanks(rest.substr(comma + 1)), once, lazy);
 }
 
@@ -26,8 +26,7 @@ static void doIrpc(Assembly& a, std::string_view rest) { startRepeat(a, "irpc", 
 
 static void doAltmacro(Assembly& a, std::string_view)
 {
-	gasFail(a, ".altmacro is not supported by this reading: the statements that follow could not be read "
-	           "as the assembler reads them");
+	gasFail(a, GAS_ALTMACRO);
 }
 
 struct Directive {

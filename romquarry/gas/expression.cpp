@@ -1,7 +1,5 @@
 // Expressions as the assembler evaluates them: 64-bit values, its number
 // forms and character constants, its operators and their precedence.
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
 #include "romquarry/gas/assembly.h"
@@ -13,7 +11,7 @@ static const int NESTING_MAX = 1000;
 
 static void skipBlanks(std::string_view& text)
 {
-	while (!text.empty() && (text[0] == ' ' || text[0] == '\t'))
+	while (!text.empty() && isBlank(text[0]))
 		text.remove_prefix(1);
 }
 
@@ -41,14 +39,14 @@ static void combine(Value& left, Value& right)
 static Value symbolValue(Assembly& a, std::string_view name)
 {
 	if (name == ".")
-		return notConstantValue(VALUE_ADDRESS, "`.' (the current address)");
+		return notConstantValue(VALUE_ADDRESS, GAS_CURRENT_ADDRESS);
 	const Symbol* symbol = findSymbol(a, name);
 	if (!symbol)
 		return notConstantValue(VALUE_UNDEFINED, std::string(name));
 	if (symbol->kind == SYMBOL_CONSTANT)
 		return constantValue(symbol->value);
 	if (symbol->kind == SYMBOL_LABEL)
-		return notConstantValue(VALUE_ADDRESS, "the label `" + std::string(name) + "'");
+		return notConstantValue(VALUE_ADDRESS, formatted(GAS_LABEL, int(name.size()), name.data()));
 	if (symbol->kind == SYMBOL_UNDECIDED)
 		return notConstantValue(VALUE_INVALID, symbol->expression);
 	if (a.evaluationDepth == 0 && !a.evaluated.empty())
@@ -57,7 +55,7 @@ static Value symbolValue(Assembly& a, std::string_view name)
 	if (known != a.evaluated.end())
 		return known->second;
 	if (a.evaluationDepth >= EVALUATION_DEPTH_MAX)
-		gasFail(a, "symbol `%.*s' is defined in terms of itself", int(name.size()), name.data());
+		gasFail(a, GAS_DEFINED_IN_TERMS_OF_ITSELF, int(name.size()), name.data());
 	a.evaluationDepth++;
 	Value value = evaluateAll(a, symbol->expression);
 	a.evaluationDepth--;
@@ -82,12 +80,12 @@ static Value operand(Assembly& a, std::string_view& text)
 {
 	skipBlanks(text);
 	if (text.empty())
-		return notConstantValue(VALUE_INVALID, "missing operand");
+		return notConstantValue(VALUE_INVALID, GAS_MISSING_OPERAND);
 	char c = text[0];
 	if (c == '-' || c == '~' || c == '!' || c == '+' || c == '(') {
 		// Each level of unary operators and parentheses is a level of calls.
 		if (a.nestingDepth >= NESTING_MAX)
-			return notConstantValue(VALUE_INVALID, "expression nested too deeply");
+			return notConstantValue(VALUE_INVALID, GAS_EXPRESSION_NESTED);
 		a.nestingDepth++;
 		text.remove_prefix(1);
 		Value inner = c == '(' ? evaluate(a, text) : unary(c, operand(a, text));
@@ -96,11 +94,11 @@ static Value operand(Assembly& a, std::string_view& text)
 			return inner;
 		skipBlanks(text);
 		if (text.empty() || text[0] != ')')
-			return inner.kind == VALUE_INVALID ? inner : notConstantValue(VALUE_INVALID, "missing `)'");
+			return inner.kind == VALUE_INVALID ? inner : notConstantValue(VALUE_INVALID, GAS_MISSING_PARENTHESIS);
 		text.remove_prefix(1);
 		return inner;
 	}
-	if (c >= '0' && c <= '9')
+	if (isDecimalDigit(c))
 		return numberValue(text);
 	if (c == '\'')
 		return characterValue(text);
@@ -112,7 +110,7 @@ static Value operand(Assembly& a, std::string_view& text)
 		text.remove_prefix(n);
 		return symbolValue(a, name);
 	}
-	return notConstantValue(VALUE_INVALID, std::string("unexpected `") + c + "' in an expression");
+	return notConstantValue(VALUE_INVALID, formatted(GAS_UNEXPECTED_IN_EXPRESSION, c));
 }
 
 enum Operator { OP_NONE, OP_OROR, OP_ANDAND, OP_EQ, OP_NE, OP_LT, OP_LE, OP_GT, OP_GE, OP_ADD, OP_SUB,
@@ -171,7 +169,7 @@ static uint64_t apply(Operator op, uint64_t x, uint64_t y, std::string& warning)
 	case OP_MOD:
 		if (y == 0) {
 			if (warning.empty())
-				warning = "division by zero";
+				warning = GAS_DIVISION_BY_ZERO;
 			return op == OP_DIV ? x : 0;
 		}
 		if (sy == -1)
@@ -180,11 +178,8 @@ static uint64_t apply(Operator op, uint64_t x, uint64_t y, std::string& warning)
 	case OP_SHL:
 	case OP_SHR:
 		if (y >= 64) {
-			if (warning.empty()) {
-				char text[96];
-				snprintf(text, sizeof text, "shift count out of range (%" PRId64 " is not between 0 and 63)", sy);
-				warning = text;
-			}
+			if (warning.empty())
+				warning = formatted(GAS_SHIFT_OUT_OF_RANGE, (long long)sy);
 			return 0;
 		}
 		return op == OP_SHL ? x << y : x >> y;
@@ -228,17 +223,16 @@ Value evaluateAll(Assembly& a, std::string_view text)
 	Value value = evaluate(a, text);
 	skipBlanks(text);
 	if (value.kind != VALUE_INVALID && !text.empty())
-		return notConstantValue(VALUE_INVALID, "junk at end of expression, first unrecognized character is `" +
-		                                  std::string(1, text[0]) + "'");
+		return notConstantValue(VALUE_INVALID, formatted(GAS_JUNK_AT_END_OF_EXPRESSION, text[0]));
 	return value;
 }
 
 std::string notConstantMessage(const Value& value)
 {
 	if (value.kind == VALUE_UNDEFINED)
-		return "symbol `" + value.why + "' is not defined";
+		return formatted(GAS_NOT_DEFINED, value.why.c_str());
 	if (value.kind == VALUE_ADDRESS)
-		return "this needs the value of " + value.why + ", an address that only the assembler knows";
+		return formatted(GAS_NEEDS_ADDRESS, value.why.c_str());
 	return value.why;
 }
 

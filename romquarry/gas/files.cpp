@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "romquarry/gas/assembly.h"
+#include "romquarry/scan/include_path.h"
 
 // The assembler opens a file by its name up to the first NUL that an escape
 // put in, so that is the file's name.
@@ -60,7 +61,7 @@ void includeBinary(Assembly& a, std::string_view rest)
 {
 	std::string file;
 	if (!readString(rest, file))
-		gasFail(a, ".incbin needs the name of a file, in double quotes");
+		gasFail(a, GAS_INCBIN_NEEDS_NAME);
 	cutAtNul(file);
 	if (!namesBaseRom(a, file))
 		return;
@@ -68,7 +69,7 @@ void includeBinary(Assembly& a, std::string_view rest)
 	bool countGiven = false, empty = true;
 	if (!rest.empty()) {
 		if (rest[0] != ',')
-			gasFail(a, "junk at end of line, first unrecognized character is `%c'", rest[0]);
+			gasFail(a, GAS_JUNK_AT_END, rest[0]);
 		rest.remove_prefix(1);
 		skip = operand(a, rest, empty);
 		if (!rest.empty() && rest[0] == ',') {
@@ -77,30 +78,30 @@ void includeBinary(Assembly& a, std::string_view rest)
 			count = operand(a, rest, empty);
 		}
 		if (!rest.empty())
-			gasFail(a, "junk at end of line, first unrecognized character is `%c'", rest[0]);
+			gasFail(a, GAS_JUNK_AT_END, rest[0]);
 	}
 	if (countGiven && count == 0)
-		gasWarn(a, ".incbin count zero: the rest of `%s' is taken, as the assembler does", file.c_str());
+		gasWarn(a, GAS_INCBIN_COUNT_ZERO, file.c_str());
 	if (count == 0)
 		count = a.settings.rom->size - skip;
 	uint64_t romSize = a.settings.rom->size;
 	if (int64_t(skip) < 0 || skip > romSize || int64_t(count) < 0 || count > romSize - skip)
 		gasFailPastEnd(a, skip, count, int64_t(skip) >= 0 && int64_t(count) >= 0);
 	if (a.result.spans.size() >= SPANS_MAX)
-		gasFail(a, "more than %zu .incbin statements of the base ROM are executed", SPANS_MAX);
+		gasFail(a, GAS_TOO_MANY_INCBINS, SPANS_MAX);
 	a.result.spans.push_back(GasSpan{skip, count, a.place.file, a.place.line, a.source});
 }
 
 void includeSource(Assembly& a, std::string_view rest)
 {
 	std::string file, found;
-	struct stat st;
+	int error;
 	if (!readString(rest, file))
-		gasFail(a, ".include needs the name of a file, in double quotes");
+		gasFail(a, GAS_INCLUDE_NEEDS_NAME);
 	cutAtNul(file);
-	// The reason is the first place's, where the file is found nowhere.
-	if (!findInput(a, file, found, st))
-		gasFailOpenInclude(a, file, file, ENOENT);
-	if (!pushFile(a, found))
+	FILE* stream = openIncluded(*a.settings.includeDirs, file, INCLUDE_ASSEMBLER, found, error);
+	if (!stream)
+		gasFailOpenInclude(a, file, found, error);
+	if (!pushFile(a, found, stream))
 		gasFailOpenInclude(a, file, found, errno);
 }

@@ -25,7 +25,7 @@ void gasAssemble(const GasSettings& settings, const char* path, SourceList& open
 	}
 	for (const std::string& definition : *settings.defsyms)
 		defineFromCommandLine(a, definition);
-	if (!pushFile(a, path, strcmp(path, STANDARD_INPUT) == 0))
+	if (!pushFile(a, path, nullptr, strcmp(path, STANDARD_INPUT) == 0))
 		failOpenSource(path, errno, namedIn);
 	a.source = a.frames.back().file;
 
@@ -37,12 +37,12 @@ void gasAssemble(const GasSettings& settings, const char* path, SourceList& open
 			continue;
 		}
 		if (settings.statementsMax != 0 && ++statements > settings.statementsMax)
-			gasFail(a, "more than %llu statements read, the most this run may read",
+			gasFail(a, GAS_TOO_MANY_STATEMENTS,
 			        (unsigned long long)settings.statementsMax);
 		if (!statement.empty())
 			assembleStatement(a, statement);
 	}
 	// Also where .end ended the assembly inside a conditional.
 	if (!a.conditions.empty())
-		gasFailAt(a, a.conditions.back().where, ".if is not closed by .endif");
+		gasFailAt(a, a.conditions.back().where, GAS_IF_NOT_CLOSED);
 }

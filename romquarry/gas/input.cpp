@@ -51,11 +51,11 @@ static bool readWhole(FILE* stream, std::string& text)
 	return true;
 }
 
-bool pushFile(Assembly& a, const std::string& path, bool standardInput)
+bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardInput)
 {
 	if (a.frames.size() >= FRAMES_MAX)
-		gasFail(a, "include nested too deeply");
-	FILE* stream = standardInput ? stdin : openInput(path.c_str(), "rb");
+		gasFail(a, GAS_INCLUDE_NESTED);
+	FILE* stream = opened ? opened : standardInput ? stdin : openInput(path.c_str(), "rb");
 	if (!stream)
 		return false;
 	Frame frame{};
@@ -79,11 +79,13 @@ bool pushFile(Assembly& a, const std::string& path, bool standardInput)
 
 bool findInput(const Assembly& a, const std::string& path, std::string& found, struct stat& st)
 {
-	for (size_t which = 0; includeCandidate(*a.settings.includeDirs, path, which, found); which++) {
-		if (!found.empty() && stat(found.c_str(), &st) == 0)
-			return true;
-	}
-	return false;
+	int error;
+	FILE* stream = openIncluded(*a.settings.includeDirs, path, INCLUDE_ASSEMBLER, found, error);
+	if (!stream)
+		return false;
+	bool known = fstat(fileno(stream), &st) == 0;
+	fclose(stream);
+	return known;
 }
 
 bool nextStatement(Assembly& a, std::string_view& statement)

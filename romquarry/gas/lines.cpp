@@ -10,7 +10,7 @@
 static void takeLineMarker(Assembly& a, Frame& frame, const char* p, const char* end)
 {
 	p++;
-	while (p < end && (*p == ' ' || *p == '\t'))
+	while (p < end && isBlank(*p))
 		p++;
 	int64_t number = 0;
 	const char* digits = p;
@@ -18,7 +18,7 @@ static void takeLineMarker(Assembly& a, Frame& frame, const char* p, const char*
 		number = number * 10 + (*p++ - '0');
 	if (p == digits)
 		return;
-	while (p < end && (*p == ' ' || *p == '\t'))
+	while (p < end && isBlank(*p))
 		p++;
 	if (p < end && *p == '"') {
 		const char* close = static_cast<const char*>(memchr(p + 1, '"', size_t(end - p - 1)));

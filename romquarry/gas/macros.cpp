@@ -15,11 +15,11 @@ void defineMacro(Assembly& a, std::string_view rest)
 {
 	Macro macro{};
 	size_t n = 0;
-	while (n < rest.size() && rest[n] != ' ' && rest[n] != '\t' && rest[n] != ',')
+	while (n < rest.size() && !isBlank(rest[n]) && rest[n] != ',')
 		n++;
 	macro.name = std::string(rest.substr(0, n));
 	if (macro.name.empty())
-		gasFail(a, ".macro without a name");
+		gasFail(a, GAS_MACRO_WITHOUT_NAME);
 	// Parameters are split as arguments are: "NAME", "NAME:QUALIFIER",
 	// "NAME=DEFAULT".
 	std::string_view params = trimBlanks(rest.substr(n));
@@ -27,12 +27,12 @@ void defineMacro(Assembly& a, std::string_view rest)
 		params = trimBlanks(params.substr(1));
 	for (const std::string& param : splitArguments(params, nullptr)) {
 		if (macro.vararg)
-			gasFail(a, "a :vararg parameter must be the last of macro `%s'", macro.name.c_str());
+			gasFail(a, GAS_VARARG_NOT_LAST, macro.name.c_str());
 		size_t k = 0;
 		while (k < param.size() && isSymbolChar(param[k]))
 			k++;
 		if (k == 0)
-			gasFail(a, "bad parameter list for macro `%s'", macro.name.c_str());
+			gasFail(a, GAS_BAD_PARAMETER_LIST, macro.name.c_str());
 		macro.params.push_back(param.substr(0, k));
 		macro.required.push_back(false);
 		size_t equals = param.find('=', k);
@@ -43,10 +43,10 @@ void defineMacro(Assembly& a, std::string_view rest)
 			else if (qualifier == "vararg")
 				macro.vararg = true;
 			else
-				gasFail(a, "`%s' is not a valid parameter qualifier for `%s'", qualifier.c_str(),
+				gasFail(a, GAS_BAD_QUALIFIER, qualifier.c_str(),
 				        macro.params.back().c_str());
 		} else if (k < param.size() && equals != k) {
-			gasFail(a, "bad parameter list for macro `%s'", macro.name.c_str());
+			gasFail(a, GAS_BAD_PARAMETER_LIST, macro.name.c_str());
 		}
 		macro.defaults.push_back(equals == std::string::npos ? std::string() : param.substr(equals + 1));
 	}
@@ -102,7 +102,7 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 		if (k > 0 && k == equals && argument.compare(equals, 2, "==") != 0) {
 			auto named = std::find(macro.params.begin(), macro.params.end(), argument.substr(0, k));
 			if (named == macro.params.end())
-				gasFail(a, "parameter named `%s' does not exist for macro `%s'", argument.substr(0, k).c_str(),
+				gasFail(a, GAS_NO_SUCH_PARAMETER, argument.substr(0, k).c_str(),
 				        macro.name.c_str());
 			size_t which = size_t(named - macro.params.begin());
 			values[which] = argument.substr(equals + 1);
@@ -110,7 +110,7 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 			continue;
 		}
 		if (position >= macro.params.size())
-			gasFail(a, "too many positional arguments for macro `%s'", macro.name.c_str());
+			gasFail(a, GAS_TOO_MANY_ARGUMENTS, macro.name.c_str());
 		if (macro.vararg && position + 1 == macro.params.size()) {
 			values[position] = restAsWritten(rests[i]);
 			set[position] = !values[position].empty();
@@ -124,7 +124,7 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 		if (set[i])
 			continue;
 		if (macro.required[i])
-			gasFail(a, "missing value for required parameter `%s' of macro `%s'", macro.params[i].c_str(),
+			gasFail(a, GAS_MISSING_REQUIRED, macro.params[i].c_str(),
 			        macro.name.c_str());
 		values[i] = macro.defaults[i];
 	}

@@ -8,22 +8,10 @@
 #include "romquarry/messages/include_context.h"
 #include "romquarry/scan/past_end.h"
 
-static std::string formatted(const char* format, va_list args)
-{
-	va_list copy;
-	va_copy(copy, args);
-	int length = vsnprintf(nullptr, 0, format, copy);
-	va_end(copy);
-	std::string text(length > 0 ? size_t(length) : 0, '\0');
-	if (length > 0)
-		vsnprintf(&text[0], text.size() + 1, format, args);
-	return text;
-}
-
 // "FILE:LINE: " for `at`.
 static std::string where(const Assembly& a, Location at)
 {
-	return a.names[at.name] + ":" + std::to_string(at.line) + ": ";
+	return placeOf(a.names[at.name].c_str(), at.line);
 }
 
 static std::string located(const Assembly& a, Location at, const std::string& what)
@@ -48,7 +36,7 @@ static void failureAt(const Assembly& a, const std::string& what)
 
 void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::string& tried, int error)
 {
-	failureAt(a, "unable to open file \"" + file + "\" for reading");
+	failureAt(a, formatted(GAS_OPEN_INCLUDE, file.c_str()));
 	// The chain from the file that holds the statement: each file below it
 	// stands at the line that included the next, then the script's line.
 	std::vector<IncludeFrame> chain;
@@ -69,8 +57,7 @@ void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::s
 
 void gasFailPastEnd(const Assembly& a, uint64_t skip, uint64_t count, bool known)
 {
-	failureAt(a, "skip (" + std::to_string(int64_t(skip)) + ") or count (" + std::to_string(int64_t(count)) +
-	                 ") invalid for file size (" + std::to_string(a.settings.rom->size) + ")");
+	failureAt(a, formatted(GAS_SKIP_OR_COUNT, (long long)skip, (long long)count, (unsigned long long)a.settings.rom->size));
 	if (known)
 		contextSpanPastEnd(nullptr, 0, skip, count, a.settings.rom->path, a.settings.rom->size);
 	endFailure();
@@ -80,7 +67,7 @@ void gasFail(const Assembly& a, const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	std::string what = formatted(format, args);
+	std::string what = formattedWith(format, args);
 	va_end(args);
 	fail("%s", located(a, a.at, what).c_str());
 }
@@ -89,7 +76,7 @@ void gasFailAt(const Assembly& a, Location at, const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	std::string what = formatted(format, args);
+	std::string what = formattedWith(format, args);
 	va_end(args);
 	fail("%s", located(a, at, what).c_str());
 }
@@ -98,7 +85,7 @@ void gasWarn(const Assembly& a, const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
-	std::string what = "warning: " + formatted(format, args);
+	std::string what = "warning: " + formattedWith(format, args);
 	va_end(args);
 	if (a.settings.fatalWarnings)
 		fail("%s", located(a, a.at, what + " (warnings are fatal)").c_str());

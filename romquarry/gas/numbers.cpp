@@ -1,6 +1,7 @@
 // Numbers as the assembler writes them: decimal, hexadecimal, octal,
 // binary, and character constants.
 #include "romquarry/gas/assembly.h"
+#include "romquarry/scan/number.h"
 
 Value numberValue(std::string_view& text)
 {
@@ -17,32 +18,26 @@ Value numberValue(std::string_view& text)
 		base = 8;
 		i = 1;
 	}
-	uint64_t value = 0;
-	bool overflow = false;
+	uint64_t value;
+	bool overflow;
 	size_t first = i;
-	// The largest value that one more digit cannot overflow, and the largest
-	// digit that it may still take.
-	const uint64_t limit = base == 16 ? UINT64_MAX / 16 : base == 10 ? UINT64_MAX / 10 : base == 8 ? UINT64_MAX / 8 : UINT64_MAX / 2;
-	const uint64_t lastDigit = base == 16 ? UINT64_MAX % 16 : base == 10 ? UINT64_MAX % 10 : base == 8 ? UINT64_MAX % 8 : UINT64_MAX % 2;
-	for (int d; i < text.size() && (d = digitValue(text[i], base)) >= 0; i++) {
-		if (value > limit || (value == limit && uint64_t(d) > lastDigit))
-			overflow = true;
-		value = value * uint64_t(base) + uint64_t(d);
-	}
+	i = size_t(readDigits(text.data() + i, text.data() + text.size(), unsigned(base), value, overflow) - text.data());
 	std::string_view written = text.substr(0, i);
 	text.remove_prefix(i);
 	// "1f" and "1b" refer to the local label "1" ahead or behind.
 	if (base == 10 || (base == 8 && i == first)) {
 		if (!text.empty() && (text[0] == 'f' || text[0] == 'b') && (text.size() == 1 || !isSymbolChar(text[1]))) {
-			std::string label = std::string(written) + text[0];
+			char direction = text[0];
 			text.remove_prefix(1);
-			return notConstantValue(VALUE_ADDRESS, "the local label reference `" + label + "'");
+			return notConstantValue(VALUE_ADDRESS,
+			                        formatted(GAS_LOCAL_LABEL, int(written.size()), written.data(), direction));
 		}
 	}
 	if (!text.empty() && isSymbolChar(text[0]))
-		return notConstantValue(VALUE_INVALID, "malformed number `" + std::string(written) + text[0] + "'");
+		return notConstantValue(VALUE_INVALID,
+		                        formatted(GAS_MALFORMED_NUMBER, int(written.size()), written.data(), text[0]));
 	if (overflow)
-		return notConstantValue(VALUE_INVALID, "the number " + std::string(written) + " does not fit in 64 bits");
+		return notConstantValue(VALUE_INVALID, formatted(GAS_NUMBER_TOO_LARGE, int(written.size()), written.data()));
 	return constantValue(value);
 }
 
@@ -63,8 +58,8 @@ Value characterValue(std::string_view& text)
 	}
 	if (!text.empty() && text[0] == '\'')
 		text.remove_prefix(1);
-	while (!text.empty() && text[0] >= '0' && text[0] <= '9') {
-		value = value * 10 + uint64_t(text[0] - '0');
+	while (!text.empty() && isDecimalDigit(text[0])) {
+		value = value * 10 + digitOf(text[0]);
 		text.remove_prefix(1);
 	}
 	return constantValue(value);

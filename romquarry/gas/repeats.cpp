@@ -40,7 +40,7 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 		while (n < rest.size() && isSymbolChar(rest[n]))
 			n++;
 		if (n == 0)
-			gasFail(a, "missing parameter name for .%.*s", int(kind.size()), kind.data());
+			gasFail(a, GAS_MISSING_PARAMETER_NAME, int(kind.size()), kind.data());
 		frame.param = std::string(rest.substr(0, n));
 		// The values follow the name behind a comma or a blank.
 		std::string_view list = trimBlanks(rest.substr(n));
@@ -55,7 +55,7 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 			if (quoted)
 				list = list.substr(1, list.size() - 2);
 			for (char c : list) {
-				if (quoted || (c != ' ' && c != '\t'))
+				if (quoted || !isBlank(c))
 					frame.values.emplace_back(1, c);
 			}
 		}
@@ -69,16 +69,13 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	gatherBody(a, {".rept", ".irp", ".irpc"}, ".endr", directive.c_str(), *body);
 	// The assembler refuses a negative count and repeats nothing.
 	if (negative && containsFileDirective(body->text))
-		gasFailAt(a, start, "negative count for .rept, which holds an .incbin or .include");
+		gasFailAt(a, start, GAS_NEGATIVE_REPEAT);
 	if (!decided && containsFileDirective(body->text))
-		gasFailAt(a, start, "how often this repeats decides an .incbin or .include, but %s", why.c_str());
+		gasFailAt(a, start, GAS_REPEAT_UNDECIDED, why.c_str());
 	if (passes == 0 || body->text.empty())
 		return;
 	if (kind == "rept" && passes > REPEAT_TEXT_MAX / body->text.size())
-		gasFailAt(a, start,
-		          ".rept of %llu passes over %zu bytes: more than %llu GiB of text, which the assembler writes "
-		          "out whole before it assembles any of it",
-		          (unsigned long long)passes, body->text.size(), (unsigned long long)(REPEAT_TEXT_MAX >> 30));
+		gasFailAt(a, start, GAS_REPEAT_TOO_LARGE, (unsigned long long)passes, body->text.size(), (unsigned long long)(REPEAT_TEXT_MAX >> 30));
 	a.at = start;
 	frame.body = std::move(body);
 	frame.passesLeft = passes - 1;

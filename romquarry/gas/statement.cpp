@@ -10,17 +10,12 @@ std::string lowerCase(std::string_view text)
 	return lower;
 }
 
-static bool isBlank(char c)
-{
-	return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
-
 std::string_view trimBlanks(std::string_view text)
 {
 	size_t start = 0, end = text.size();
-	while (start < end && isBlank(text[start]))
+	while (start < end && isTrimmed(text[start]))
 		start++;
-	while (end > start && isBlank(text[end - 1]))
+	while (end > start && isTrimmed(text[end - 1]))
 		end--;
 	return text.substr(start, end - start);
 }
@@ -37,7 +32,7 @@ std::string_view statementName(Assembly& a, std::string_view statement, bool def
 		}
 		std::string_view label = statement.substr(0, n);
 		size_t colons = n + 1 < statement.size() && statement[n + 1] == ':' ? 2 : 1;
-		if (defineLabels && !(label[0] >= '0' && label[0] <= '9'))
+		if (defineLabels && !isDecimalDigit(label[0]))
 			defineLabel(a, label);
 		statement = trimBlanks(statement.substr(n + colons));
 	}
@@ -94,7 +89,7 @@ bool readString(std::string_view& text, std::string& value)
 			break;
 		default:
 			if (digitValue(e, 8) >= 0) {
-				code = unsigned(e - '0');
+				code = digitOf(e);
 				for (int k = 0, d; k < 2 && i < text.size() && (d = digitValue(text[i], 8)) >= 0; k++, i++)
 					code = code * 8 + unsigned(d);
 				value += char(code);

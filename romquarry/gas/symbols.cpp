@@ -1,9 +1,9 @@
 // The symbol table: labels, symbols set to values, and symbols that stand
 // for an expression evaluated at each use.
 #include <algorithm>
-#include <cstdlib>
 
 #include "romquarry/gas/assembly.h"
+#include "romquarry/scan/number.h"
 
 // What every label stands for here: an address.
 static const Symbol LABEL{SYMBOL_LABEL, 0, {}, false};
@@ -38,7 +38,7 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 	std::string key(name);
 	auto found = a.symbols.find(key);
 	if (found != a.symbols.end() && (once || lazy || found->second.fixed))
-		gasFail(a, "symbol `%s' is already defined", key.c_str());
+		gasFail(a, GAS_ALREADY_DEFINED, key.c_str());
 	Symbol symbol{SYMBOL_EXPRESSION, 0, std::string(expression), once || lazy};
 	if (!lazy) {
 		// A value that can be had now is kept; one that uses symbols not
@@ -58,9 +58,11 @@ void defineFromCommandLine(Assembly& a, const std::string& definition)
 {
 	size_t equals = definition.find('=');
 	if (equals == std::string::npos || equals == 0)
-		fail("bad --defsym \"%s\": the form is --defsym SYM=VALUE\n", definition.c_str());
-	// The value is a number as strtoull reads it in base 0: what follows it
-	// is not looked at. Of two definitions of one symbol the first stands.
-	uint64_t value = strtoull(definition.c_str() + equals + 1, nullptr, 0);
+		fail(MSG_BAD_DEFSYM, definition.c_str());
+	// The value is a number as the assembler's C library reads it, in base
+	// 0 (readNumber): what follows it is not looked at. Of two definitions
+	// of one symbol the first stands.
+	const char* end;
+	uint64_t value = readNumber(definition.c_str() + equals + 1, &end);
 	a.symbols.emplace(definition.substr(0, equals), Symbol{SYMBOL_CONSTANT, value, {}, false});
 }

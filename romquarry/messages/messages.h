@@ -1,5 +1,6 @@
-// Every text romquarry prints, in one place. The formats are constants, so
-// the compiler checks each call against its conversions.
+// Every text romquarry prints, in one place (the --gas reading's own in
+// gas_messages.h). The formats are constants, so the compiler checks each
+// call against its conversions.
 #ifndef ROMQUARRY_MESSAGES_MESSAGES_H
 #define ROMQUARRY_MESSAGES_MESSAGES_H
 
@@ -9,6 +10,7 @@
 
 #include "common/version.h"
 #include "ips/ips.h"
+#include "romquarry/messages/formatted.h"
 
 // On standard output, each followed by an empty line.
 static const char SPLASH[] =
@@ -65,11 +67,11 @@ static const char MSG_ROM_WITHOUT_SIZE[] = "unable to report on \"%s\": it has n
 static const char MSG_HUNKS_ALLOCATION[] = "failed to allocate hunks buffer\n";
 static const char MSG_HUNKS_GROWTH[] = "unable to reallocate hunks buffer\n";
 static const char MSG_LINE_READ[] = "getline\n";
-static const char MSG_MALFORMED_INCLUDE[] = "%s:%d: malformed include\n";
-static const char MSG_NESTED_TOO_DEEPLY[] = "%s:%d: include nested too deeply\n";
-static const char MSG_MALFORMED_INCBIN[] = "%s:%d: malformed incbin\n";
-static const char MSG_OFFSET_LIMIT[] = "%s:%d: offset exceeds encodable limit\n";
-static const char MSG_SIZE_LIMIT[] = "%s:%d: size exceeds encodable limit\n";
+static const char MSG_MALFORMED_INCLUDE[] = MSG_AT "malformed include\n";
+static const char MSG_NESTED_TOO_DEEPLY[] = MSG_AT "include nested too deeply\n";
+static const char MSG_MALFORMED_INCBIN[] = MSG_AT "malformed incbin\n";
+static const char MSG_OFFSET_LIMIT[] = MSG_AT "offset exceeds encodable limit\n";
+static const char MSG_SIZE_LIMIT[] = MSG_AT "size exceeds encodable limit\n";
 static const char MSG_WRITE_BUFFER[] = "failed to allocate write buffer\n";
 static const char MSG_BASEROM_SEEK[] = "seek\n";
 static const char MSG_BASEROM_READ[] = "read\n";

@@ -6,7 +6,7 @@
 
 #include "romquarry/gas/read_source.h"
 #include "romquarry/messages/messages.h"
-#include "romquarry/scan/c_space.h"
+#include "romquarry/scan/chars.h"
 
 // Tested in this order: the first pattern found wins, wherever it stands.
 static const char* const SECTION_PATTERNS[] = {

@@ -70,30 +70,6 @@ static void scanIncbin(ScanState& scan, const char* keyword, const LinePlace& at
 	addSpanOrFail(scan, offset, size, at.file, line, at.source, path);
 }
 
-// Opens an included file where the assembler finds it. `opened` is the
-// path that worked; where none did, `error` is the reason, met at
-// `opened`: the first failure other than that the file does not exist,
-// else the first.
-static FILE* openInclude(const std::vector<std::string>& dirs, const std::string& path, std::string& opened,
-                         int& error)
-{
-	bool missing = true;
-	std::string failed;
-	error = 0;
-	for (size_t which = 0; includeCandidate(dirs, path, which, opened); which++) {
-		FILE* file = openInput(opened.c_str(), "r");
-		if (file)
-			return file;
-		if (which == 0 || (missing && errno != ENOENT && errno != ENOTDIR)) {
-			error = errno;
-			failed = opened;
-			missing = which == 0 && (errno == ENOENT || errno == ENOTDIR);
-		}
-	}
-	opened = failed;
-	return nullptr;
-}
-
 // `including` is the line that included the file, or for a top-level
 // source the linker script's line that named it; `source` is that source,
 // in the list of opened files.
@@ -121,7 +97,7 @@ static void scanOpenFile(ScanState& scan, FILE* file, const char* path, const In
 		// The line is gone once the included file is read: copy the path out.
 		includePath.assign(open + 1, close);
 		int error;
-		FILE* included = openInclude(scan.includeDirs, includePath, openedPath, error);
+		FILE* included = openIncluded(scan.includeDirs, includePath, INCLUDE_PLAIN, openedPath, error);
 		if (!included)
 			failOpenInclude(includePath, openedPath, error, &at.frame, scan.includeDirs);
 		scanOpenFile(scan, included, openedPath.c_str(), &at.frame, depth + 1, source);

@@ -5,11 +5,12 @@
 #include "romquarry/report/map.h"
 
 #include <algorithm>
-#include <cstdarg>
 
 #include "common/fail.h"
+#include "romquarry/messages/formatted.h"
 #include "romquarry/report/escape.h"
 #include "romquarry/report/map_cells.h"
+#include "romquarry/scan/number.h"
 
 // What every number of the picture is printed as.
 typedef unsigned long long Number;
@@ -38,17 +39,6 @@ static const size_t PALETTE_SIZE = sizeof PALETTE / sizeof PALETTE[0];
 static const char OTHER[] = "#8c8c8c";
 static const char EMPTY[] = "#ececec";
 
-static std::string format(const char* pattern, ...) ROMTOOLS_PRINTF(1, 2);
-static std::string format(const char* pattern, ...)
-{
-	char text[256];
-	va_list args;
-	va_start(args, pattern);
-	vsnprintf(text, sizeof text, pattern, args);
-	va_end(args);
-	return text;
-}
-
 static const char* folderColour(uint32_t folder)
 {
 	return folder < PALETTE_SIZE ? PALETTE[folder] : OTHER;
@@ -59,13 +49,15 @@ static const char* folderColour(uint32_t folder)
 static std::string shade(const char* colour, uint64_t taken, uint64_t cellBytes)
 {
 	Number strength = 64 + 192 * taken / cellBytes;
-	Number rgb = strtoull(colour + 1, nullptr, 16);
+	uint64_t rgb;
+	bool overflow;
+	readDigits(colour + 1, nullptr, 16, rgb, overflow); // "#RRGGBB"
 	Number channels[3];
 	for (int k = 0; k < 3; k++) {
 		Number c = rgb >> (16 - 8 * k) & 0xFF;
 		channels[k] = 255 - (255 - c) * strength / 256;
 	}
-	return format("#%02llx%02llx%02llx", channels[0], channels[1], channels[2]);
+	return formatted("#%02llx%02llx%02llx", channels[0], channels[1], channels[2]);
 }
 
 static void appendTitle(std::string& svg, const ReportInput& input, const ReportTally& taken, uint64_t cellSize)
@@ -76,7 +68,7 @@ static void appendTitle(std::string& svg, const ReportInput& input, const Report
 	std::string cell = cellSize % 1024 == 0 ? std::to_string(cellSize / 1024) + " KiB" : std::to_string(cellSize) + " bytes";
 	svg += "<text x=\"8\" y=\"42\" font-size=\"11\">One cell: " + cell + "; " + std::to_string(COLUMNS) +
 	       " cells a row. Coloured by the folder whose sources take most of the cell, darker the more is taken.</text>\n";
-	svg += format("<text x=\"8\" y=\"%llu\" font-size=\"10\">address</text>"
+	svg += formatted("<text x=\"8\" y=\"%llu\" font-size=\"10\">address</text>"
 	              "<text x=\"80\" y=\"%llu\" font-size=\"10\">offset</text>\n",
 	              TOP - 6, TOP - 6);
 }
@@ -84,22 +76,22 @@ static void appendTitle(std::string& svg, const ReportInput& input, const Report
 // The rows' addresses and, under the cells, a grid of plain cells.
 static void appendGrid(std::string& svg, Number cellCount, Number cellSize)
 {
-	svg += format("<defs><pattern id=\"plain\" width=\"%llu\" height=\"%llu\" patternUnits=\"userSpaceOnUse\">"
+	svg += formatted("<defs><pattern id=\"plain\" width=\"%llu\" height=\"%llu\" patternUnits=\"userSpaceOnUse\">"
 	              "<rect width=\"%llu\" height=\"%llu\" fill=\"",
 	              PITCH, PITCH, CELL, CELL) +
 	       EMPTY + "\"/></pattern></defs>\n";
 	Number fullRows = cellCount / COLUMNS, rest = cellCount % COLUMNS;
 	if (fullRows > 0)
-		svg += format("<rect x=\"%llu\" y=\"%llu\" width=\"%llu\" height=\"%llu\" fill=\"url(#plain)\"/>\n", LEFT,
+		svg += formatted("<rect x=\"%llu\" y=\"%llu\" width=\"%llu\" height=\"%llu\" fill=\"url(#plain)\"/>\n", LEFT,
 		              TOP, COLUMNS * PITCH, fullRows * PITCH);
 	if (rest > 0)
-		svg += format("<rect x=\"%llu\" y=\"%llu\" width=\"%llu\" height=\"%llu\" fill=\"url(#plain)\"/>\n", LEFT,
+		svg += formatted("<rect x=\"%llu\" y=\"%llu\" width=\"%llu\" height=\"%llu\" fill=\"url(#plain)\"/>\n", LEFT,
 		              TOP + fullRows * PITCH, rest * PITCH, PITCH);
 	svg += "<g font-family=\"monospace\" font-size=\"9\">\n";
 	for (Number row = 0; row * COLUMNS < cellCount; row++) {
 		Number offset = row * COLUMNS * cellSize;
 		Number y = TOP + row * PITCH + 9;
-		svg += format("<text x=\"8\" y=\"%llu\">0x%08llX</text><text x=\"80\" y=\"%llu\">0x%06llX</text>\n", y,
+		svg += formatted("<text x=\"8\" y=\"%llu\">0x%08llX</text><text x=\"80\" y=\"%llu\">0x%06llX</text>\n", y,
 		              GBA_ROM_ADDRESS + offset, y, offset);
 	}
 	svg += "</g>\n";
@@ -110,9 +102,9 @@ static void appendGrid(std::string& svg, Number cellCount, Number cellSize)
 static std::string tooltip(const ReportFigures& figures, const MapCell& cell, Number start, Number bytes)
 {
 	Number last = start + bytes - 1;
-	std::string text = format("0x%08llX-0x%08llX (offset 0x%06llX-0x%06llX)", GBA_ROM_ADDRESS + start,
+	std::string text = formatted("0x%08llX-0x%08llX (offset 0x%06llX-0x%06llX)", GBA_ROM_ADDRESS + start,
 	                          GBA_ROM_ADDRESS + last, start, last) +
-	                   format(": %llu of %llu bytes", Number(cell.taken), bytes);
+	                   formatted(": %llu of %llu bytes", Number(cell.taken), bytes);
 	size_t room = std::max(TOOLTIP_LIMIT - std::min(TOOLTIP_LIMIT, text.size()), TOOLTIP_NAME_LEAST);
 	Number listed = 0;
 	while (listed < std::min<Number>(cell.sourceCount, MAP_CELL_SOURCES)) {
@@ -125,7 +117,7 @@ static std::string tooltip(const ReportFigures& figures, const MapCell& cell, Nu
 		listed++;
 	}
 	if (listed < cell.sourceCount)
-		text += format("\nand %llu more", cell.sourceCount - listed);
+		text += formatted("\nand %llu more", cell.sourceCount - listed);
 	return text;
 }
 
@@ -139,7 +131,7 @@ static void appendCells(std::string& svg, const ReportInput& input, const Report
 			continue;
 		Number start = i * cellSize;
 		Number bytes = std::min<Number>(cellSize, input.romSize - start);
-		svg += format("<rect x=\"%llu\" y=\"%llu\" width=\"%llu\" height=\"%llu\" fill=\"",
+		svg += formatted("<rect x=\"%llu\" y=\"%llu\" width=\"%llu\" height=\"%llu\" fill=\"",
 		              LEFT + i % COLUMNS * PITCH, TOP + i / COLUMNS * PITCH, CELL, CELL) +
 		       shade(folderColour(cell.folder), cell.taken, bytes) + "\"><title>" +
 		       tooltip(figures, cell, start, bytes) + "</title></rect>\n";
@@ -149,8 +141,8 @@ static void appendCells(std::string& svg, const ReportInput& input, const Report
 
 static void appendLegendEntry(std::string& svg, Number& y, const char* colour, const std::string& text)
 {
-	svg += format("<rect x=\"8\" y=\"%llu\" width=\"%llu\" height=\"%llu\" fill=\"", y, CELL, CELL) + colour +
-	       format("\"/><text x=\"%llu\" y=\"%llu\" font-size=\"11\">", 8 + CELL + 6, y + 9) + text + "</text>\n";
+	svg += formatted("<rect x=\"8\" y=\"%llu\" width=\"%llu\" height=\"%llu\" fill=\"", y, CELL, CELL) + colour +
+	       formatted("\"/><text x=\"%llu\" y=\"%llu\" font-size=\"11\">", 8 + CELL + 6, y + 9) + text + "</text>\n";
 	y += LEGEND_LINE;
 }
 
@@ -199,7 +191,7 @@ bool writeRomMap(const ReportInput& input, const ReportFigures& figures, FILE* o
 	Number height = appendLegend(body, input, figures, TOP + rows * PITCH + 20) + 8;
 
 	std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-	svg += format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%llu\" height=\"%llu\" "
+	svg += formatted("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%llu\" height=\"%llu\" "
 	              "viewBox=\"0 0 %llu %llu\" font-family=\"sans-serif\">\n",
 	              WIDTH, height, WIDTH, height);
 	svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";

@@ -1,5 +1,9 @@
 #include "romquarry/scan/include_path.h"
 
+#include <cerrno>
+
+#include "common/open_input.h"
+
 bool includeCandidate(const std::vector<std::string>& dirs, const std::string& path, size_t which,
                       std::string& candidate)
 {
@@ -19,4 +23,29 @@ bool includeCandidate(const std::vector<std::string>& dirs, const std::string& p
 		}
 	}
 	return false;
+}
+
+FILE* openIncluded(const std::vector<std::string>& dirs, const std::string& path, IncludeRule rule,
+                   std::string& opened, int& error)
+{
+	bool missing = true; // every place failed so far only because the file is not there
+	std::string failed;
+	error = 0;
+	for (size_t which = 0; includeCandidate(dirs, path, which, opened); which++) {
+		FILE* file = openInput(opened.c_str(), "r");
+		if (file)
+			return file;
+		bool absent = errno == ENOENT || errno == ENOTDIR;
+		if (rule == INCLUDE_ASSEMBLER && errno == EISDIR) {
+			error = errno;
+			return nullptr;
+		}
+		if (which == 0 || (rule == INCLUDE_PLAIN && missing && !absent)) {
+			error = errno;
+			failed = opened;
+			missing = which == 0 && absent;
+		}
+	}
+	opened = failed;
+	return nullptr;
 }

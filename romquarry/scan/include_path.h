@@ -6,6 +6,7 @@
 #define ROMQUARRY_SCAN_INCLUDE_PATH_H
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,27 @@
 // when there is none left.
 bool includeCandidate(const std::vector<std::string>& dirs, const std::string& path, size_t which,
                       std::string& candidate);
+
+// How the two readings differ in the places they take and the reason they
+// give where a file opens nowhere.
+enum IncludeRule {
+	// The plain reading, as it always was: a place where the file cannot be
+	// opened, a directory too, is passed over. Where it opens nowhere, the
+	// reason is the first failure other than that the file is not there
+	// (ENOENT, ENOTDIR), else the first place's.
+	INCLUDE_PLAIN,
+	// The assembler's (--gas), which takes the first place that fopen
+	// opens: a directory opens, so one ends the search and fails (EISDIR,
+	// met when the assembler reads it); a file that cannot be opened is
+	// passed over. Where it opens nowhere, the reason is the first place's
+	// (the name as written), which the assembler opens last to report it.
+	INCLUDE_ASSEMBLER,
+};
+
+// Opens `path` for reading at the first place that `rule` takes. `opened`
+// is that place; where there is none (null returned), `opened` is the place
+// whose failure `error` is.
+FILE* openIncluded(const std::vector<std::string>& dirs, const std::string& path, IncludeRule rule,
+                   std::string& opened, int& error);
 
 #endif

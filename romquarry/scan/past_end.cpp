@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "common/fail.h"
+#include "romquarry/messages/formatted.h"
 
 void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int32_t line, uint64_t offset,
                  uint64_t size)
@@ -18,7 +19,7 @@ void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int
 void contextSpanPastEnd(const char* file, int32_t line, uint64_t offset, uint64_t size, const char* romName,
                         uint64_t romSize)
 {
-	std::string where = file ? std::string(file) + ":" + std::to_string(line) + ": " : std::string();
+	std::string where = file ? placeOf(file, line) : std::string();
 	contextLine("%sthe span of 0x%llX bytes at 0x%llX ends at 0x%llX", where.c_str(), (unsigned long long)size,
 	            (unsigned long long)offset, (unsigned long long)(offset + size));
 	contextLine("%s has 0x%llX bytes: is it the ROM that the project is built from?", romName,

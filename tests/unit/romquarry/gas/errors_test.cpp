@@ -22,6 +22,7 @@ struct ErrorCase {
 	std::vector<std::pair<std::string, std::string>> files = {};
 	std::vector<std::string> defsyms = {};
 	bool fatalWarnings = false;
+	std::vector<std::string> includeDirs = {};
 };
 
 const std::string ADDRESS = ", an address that only the assembler knows\n";
@@ -163,6 +164,57 @@ const std::vector<ErrorCase>& errorCases()
 		{"division by zero with fatal warnings", ".incbin \"baserom.gba\", 1 / 0, 1\n",
 		 "t.s:1: warning: division by zero (warnings are fatal)\n", {}, {}, true},
 		{"bad defsym", "", "bad --defsym \"X\": the form is --defsym SYM=VALUE\n", {}, {"X"}},
+		{"shift out of range with fatal warnings", ".incbin \"baserom.gba\", 1 << 64, 1\n",
+		 "t.s:1: warning: shift count out of range (64 is not between 0 and 63) (warnings are fatal)\n", {}, {}, true},
+		{"unexpected character", ".incbin \"baserom.gba\", 1 + #, 1\n", "t.s:1: unexpected `#' in an expression\n"},
+		{"missing operand", ".incbin \"baserom.gba\", 1 +\n", "t.s:1: missing operand\n"},
+		{"expression nested too deeply", ".incbin \"baserom.gba\", " + std::string(1001, '-') + "1, 1\n",
+		 "t.s:1: expression nested too deeply\n"},
+		{"local label ahead", ".incbin \"baserom.gba\", 1f, 1\n1:\n",
+		 "t.s:1: this needs the value of the local label reference `1f'" + ADDRESS},
+		{"junk after a condition", ".if 1 2\n.incbin \"baserom.gba\", 1, 1\n.endif\n",
+		 "t.s:1: this condition decides an .incbin of the base ROM at t.s:2, but junk at end of expression, first "
+		 "unrecognized character is `2'\n"},
+		{"junk after a repeat count", ".rept 1 )\n.incbin \"baserom.gba\", 1, 1\n.endr\n",
+		 "t.s:1: how often this repeats decides an .incbin or .include, but junk at end of expression, first "
+		 "unrecognized character is `)'\n"},
+		{"macro call under a condition on addresses", ".macro m\n.incbin \"baserom.gba\", 1, 1\n.endm\n.if .\nm\n.endif\n",
+		 "t.s:4: this condition decides a call of a macro that holds .incbin or .include at t.s:5, but this needs the "
+		 "value of `.' (the current address)" + ADDRESS},
+		{"purgem under a condition on addresses",
+		 ".macro m\n.incbin \"baserom.gba\", 1, 1\n.endm\n.if .\n.purgem m\n.endif\n",
+		 "t.s:4: this condition decides a .purgem of a macro that holds .incbin or .include at t.s:5, but this needs "
+		 "the value of `.' (the current address)" + ADDRESS},
+		{"exitm under a condition on addresses",
+		 ".macro m\n.if .\n.exitm\n.endif\n.incbin \"baserom.gba\", 1, 1\n.endm\nm\n",
+		 "t.s:2: this condition decides an .exitm of a macro that holds .incbin or .include at t.s:3, but this needs "
+		 "the value of `.' (the current address)" + ADDRESS + "  t.s:7: macro called from here\n"},
+		{"macro without a name", ".macro\n.endm\n", "t.s:1: .macro without a name\n"},
+		{"vararg before the last parameter", ".macro m a:vararg, b\n.endm\n",
+		 "t.s:1: a :vararg parameter must be the last of macro `m'\n"},
+		{"bad parameter list", ".macro m a%\n.endm\n", "t.s:1: bad parameter list for macro `m'\n"},
+		{"bad qualifier", ".macro m a:bad\n.endm\n", "t.s:1: `bad' is not a valid parameter qualifier for `a'\n"},
+		{"set without a comma", ".set x\n", "t.s:1: expected a symbol name and a comma\n"},
+		{"ifc without a comma", ".ifc a\n.endif\n", "t.s:1: bad format for .ifc or .ifnc\n"},
+		{"ifeqs with one string", ".ifeqs \"a\"\n.endif\n",
+		 "t.s:1: .ifeqs and .ifnes need two strings in quotes, with a comma between them\n"},
+		{"ifeqs with a bare second side", ".ifeqs \"a\", b\n.endif\n",
+		 "t.s:1: .ifeqs and .ifnes need two strings in quotes, with a comma between them\n"},
+		{"second else", ".if 1\n.else\n.else\n.endif\n", "t.s:3: a second .else for the same .if\n"},
+		{"elseif after else", ".if 1\n.else\n.elseif 1\n.endif\n", "t.s:3: .elseif after .else\n"},
+		{"irp without a parameter", ".irp\n.endr\n", "t.s:1: missing parameter name for .irp\n"},
+		// Where the assembler finds an include, and the reason it gives.
+		{"include below a file", ".include \"f/x.s\"\n",
+		 "t.s:1: unable to open file \"f/x.s\" for reading\n  Not a directory\n  looked in: the project root\n"
+		 "  hint: add -I with the directory that holds f/x.s\n",
+		 {{"f", ""}}},
+		{"directory ahead of an include directory", ".include \"x.s\"\n",
+		 "t.s:1: unable to open file \"x.s\" for reading\n  Is a directory\n", {{"x.s/y", ""}, {"inc/x.s", ""}}, {},
+		 false, {"inc"}},
+		{"directory in the first include directory", ".include \"x.s\"\n",
+		 "t.s:1: unable to open file \"x.s\" for reading\n  a/x.s: Is a directory\n",
+		 {{"a/x.s/y", ""}, {"b/x.s", ""}}, {}, false, {"a", "b"}},
+		{"include without quotes", ".include nope.s\n", "t.s:1: .include needs the name of a file, in double quotes\n"},
 	};
 	return table;
 }
@@ -184,9 +236,8 @@ void assembleCase(const ErrorCase& c)
 {
 	// A case that would never end is killed by SIGALRM, and fails.
 	alarm(60);
-	std::vector<std::string> dirs;
 	BaseRom rom = openRom();
-	GasSettings settings{&dirs, &c.defsyms, &rom, c.fatalWarnings};
+	GasSettings settings{&c.includeDirs, &c.defsyms, &rom, c.fatalWarnings};
 	SourceList opened;
 	GasResult result;
 	gasAssemble(settings, "t.s", opened, result);

@@ -56,6 +56,40 @@ TEST(ReadNumber, AgreesWithStrtoullOnRandomText)
 	}
 }
 
+// The run of digits every reading takes: the base's digits only, up to the
+// end given, and 2^64 - 1 the largest value that does not overflow.
+TEST(ReadDigits, TakesTheBasesDigitsAndTellsOverflow)
+{
+	struct Case {
+		const char* text;
+		size_t length; // the text's bytes that may be read, or all of them for 0
+		unsigned base;
+		uint64_t value;
+		long taken;
+		bool overflow;
+	};
+	for (const Case& c : {Case{"1012", 0, 2, 5, 3, false}, Case{"0789", 0, 8, 7, 2, false},
+	                      Case{"129a", 0, 10, 129, 3, false}, Case{"fF0g", 0, 16, 0xFF0, 3, false},
+	                      Case{"12345", 3, 10, 123, 3, false}, Case{"x1", 0, 16, 0, 0, false}, Case{"", 0, 10, 0, 0, false},
+	                      Case{"1111111111111111111111111111111111111111111111111111111111111111", 0, 2, UINT64_MAX, 64, false},
+	                      Case{"10000000000000000000000000000000000000000000000000000000000000000", 0, 2, 0, 65, true},
+	                      Case{"1777777777777777777777", 0, 8, UINT64_MAX, 22, false},
+	                      Case{"2000000000000000000000", 0, 8, 0, 22, true},
+	                      Case{"18446744073709551615", 0, 10, UINT64_MAX, 20, false},
+	                      Case{"18446744073709551616", 0, 10, 0, 20, true},
+	                      Case{"FFFFFFFFFFFFFFFF", 0, 16, UINT64_MAX, 16, false},
+	                      Case{"10000000000000000", 0, 16, 0, 17, true}}) {
+		uint64_t value = 1;
+		bool overflow = !c.overflow;
+		const char* end = readDigits(c.text, c.length ? c.text + c.length : nullptr, c.base, value, overflow);
+		EXPECT_EQ(end - c.text, c.taken) << '"' << c.text << "\" base " << c.base;
+		EXPECT_EQ(overflow, c.overflow) << '"' << c.text << "\" base " << c.base;
+		if (!c.overflow) {
+			EXPECT_EQ(value, c.value) << '"' << c.text << "\" base " << c.base;
+		}
+	}
+}
+
 TEST(NextNonZeroNumber, PassesOverZerosAndWhatCannotBeRead)
 {
 	struct Case {

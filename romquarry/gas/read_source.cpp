@@ -6,6 +6,7 @@ void readGasSource(ScanState& scan, const char* path, const IncludeFrame* namedI
 {
 	GasRun& run = *scan.gas;
 	gasAssemble(run.settings, path, run.result, namedIn);
+	run.sourcesRead++;
 	const std::vector<std::string>& files = run.result.files;
 	for (size_t i = run.inScan.size(); i < files.size(); i++)
 		run.inScan.push_back(noteSource(scan.opened, files[i]));

@@ -15,6 +15,7 @@ struct GasRun {
 	GasResult result;
 	// Where each of result.files stands in the scan's list of opened files.
 	std::vector<uint32_t> inScan;
+	uint64_t sourcesRead = 0; // sources read as assemblies of their own
 };
 
 // Reads the source at `path` ("-" is standard input) as the assembler

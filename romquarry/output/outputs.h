@@ -20,6 +20,7 @@ enum ReportKind {
 	REPORT_TEXT, // --report
 	REPORT_JSON, // --report-json
 	REPORT_MAP,  // --map
+	REPORT_BADGE, // --badge
 	REPORT_KINDS,
 };
 

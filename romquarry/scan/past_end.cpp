@@ -13,7 +13,7 @@ void measureBaseRom(SpanPastEnd& past, FILE* baserom)
 }
 
 void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int32_t line, uint64_t offset,
-                 uint64_t size)
+                 uint64_t size, const FollowingOperators* operators)
 {
 	if (past.count++ > 0 && offset >= past.offset)
 		return;
@@ -21,6 +21,7 @@ void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int
 	past.line = line;
 	past.offset = offset;
 	past.size = size;
+	past.operators = operators ? *operators : FollowingOperators{'\0', '\0'};
 }
 
 void contextSpanPastEnd(const char* file, int32_t line, uint64_t offset, uint64_t size, const char* romName,
@@ -43,6 +44,7 @@ void contextPastEnd(const SpanPastEnd& past, FILE* baserom)
 		return;
 	}
 	contextSpanPastEnd(past.file.c_str(), past.line, past.offset, past.size, past.romName.c_str(), past.romSize);
+	contextFollowingOperators(&past.operators, past.offset, &past.size);
 	if (past.count > 1)
 		contextLine("%llu directives in all reach past its end", (unsigned long long)past.count);
 }

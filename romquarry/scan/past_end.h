@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "romquarry/messages/messages.h"
 #include "romquarry/scan/sources.h"
 
 struct SpanPastEnd {
@@ -21,22 +22,23 @@ struct SpanPastEnd {
 	int32_t line = 0;
 	uint64_t offset = 0;
 	uint64_t size = 0;
+	FollowingOperators operators{'\0', '\0'}; // behind its numbers, in the plain reading
 };
 
 // Takes the size of the open base ROM; nothing past its end is noted yet.
 void measureBaseRom(SpanPastEnd& past, FILE* baserom);
 
 void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int32_t line, uint64_t offset,
-                 uint64_t size);
+                 uint64_t size, const FollowingOperators* operators);
 
 // Notes the directive at line `line` of opened file `file` when its span of
 // `size` bytes at `offset` (which has passed the format's limits) ends past
-// the base ROM.
+// the base ROM; `operators` (or null) are those behind its numbers.
 inline void checkSpanEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int32_t line,
-                         uint64_t offset, uint64_t size)
+                         uint64_t offset, uint64_t size, const FollowingOperators* operators)
 {
 	if (past.romSizeKnown && offset + size > past.romSize)
-		notePastEnd(past, opened, file, line, offset, size);
+		notePastEnd(past, opened, file, line, offset, size, operators);
 }
 
 // The span of `size` bytes at `offset` ends past the base ROM `romName` of

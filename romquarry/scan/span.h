@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "romquarry/messages/messages.h"
 #include "romquarry/scan/scan_state.h"
 
 // Measured against the format of the patch (the hunk list's).
@@ -19,10 +20,14 @@ enum SpanFault {
 // kept, as written, with `file` and `line`), noting it when it reaches
 // past the end of the base ROM. A span that starts at the format's
 // reserved offset takes in the byte in front. Ends the run when the list
-// cannot grow.
-SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line);
+// cannot grow. `operators` (or null) are those behind the directive's
+// numbers, for the messages.
+SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line,
+                  const FollowingOperators* operators = nullptr);
 
-// addSpan, ending the run with "PATH:LINE: ..." where the span does not fit.
-void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, const char* path);
+// addSpan, ending the run with "PATH:LINE: ..." where the span does not fit;
+// `operators`, where given, are those that follow the directive's numbers.
+void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, const char* path,
+                   const FollowingOperators* operators = nullptr);
 
 #endif

@@ -4,14 +4,15 @@
 
 static const char BADGE_LABEL[] = "base ROM";
 
+static const char BADGE_DONE[] = "brightgreen"; // nothing taken
+
 // The colour of a share below `below` hundredths of a percent, the first
-// row that fits winning; a share of 0, nothing left, is the last step.
+// row that fits winning.
 struct BadgeStep {
 	Hundredths below;
 	const char* colour;
 };
 static const BadgeStep BADGE_STEPS[] = {
-	{1, "brightgreen"},    // 0.00%: nothing taken
 	{100, "green"},        // below 1%
 	{1000, "yellowgreen"}, // below 10%
 	{2500, "yellow"},      // below 25%
@@ -19,10 +20,12 @@ static const BadgeStep BADGE_STEPS[] = {
 };
 static const char BADGE_MOST[] = "red";
 
-const char* badgeColour(Hundredths share)
+const char* badgeColour(const ReportTally& taken)
 {
+	if (taken.bytes == 0)
+		return BADGE_DONE;
 	for (const BadgeStep& step : BADGE_STEPS) {
-		if (share < step.below)
+		if (taken.percent < step.below)
 			return step.colour;
 	}
 	return BADGE_MOST;
@@ -30,9 +33,9 @@ const char* badgeColour(Hundredths share)
 
 bool writeBadge(const ReportInput&, const ReportFigures& figures, FILE* out)
 {
-	Hundredths share = figures.taken.percent;
+	const ReportTally& taken = figures.taken;
 	std::string text = "{\"schemaVersion\": 1, \"label\": " + jsonString(BADGE_LABEL) +
-	                   ", \"message\": " + jsonString(formatShare(share) + "%") +
-	                   ", \"color\": " + jsonString(badgeColour(share)) + "}\n";
+	                   ", \"message\": " + jsonString(formatShare(taken.percent) + "%") +
+	                   ", \"color\": " + jsonString(badgeColour(taken)) + "}\n";
 	return putText(text, out);
 }

@@ -11,7 +11,8 @@
 // a newline; false when writing to `out` failed.
 bool writeBadge(const ReportInput& input, const ReportFigures& figures, FILE* out);
 
-// The badge's colour for a share of the ROM still taken.
-const char* badgeColour(Hundredths share);
+// The badge's colour for `taken`: bright green only where nothing is left,
+// however small the share rounds.
+const char* badgeColour(const ReportTally& taken);
 
 #endif

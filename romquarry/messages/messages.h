@@ -124,8 +124,9 @@ void contextFollowingOperators(const FollowingOperators* operators, uint64_t off
 // `romPath` names the base ROM in the directive's form.
 [[noreturn]] void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero,
                                       const char* romPath, const FollowingOperators* operators = nullptr);
-// A span that records of `format` cannot carry, of a base ROM of `romSize`
-// bytes (0 where its size is not known).
+// A span that records of `format` cannot carry. For the size, `romSize` is
+// the base ROM's (0 where it is not known): beyond 16 MiB, a span that an
+// IPS32 patch would carry names --ips32.
 [[noreturn]] void failOffsetLimit(const char* path, int32_t line, uint64_t offset, uint64_t size,
                                   const IpsFormat& format, const FollowingOperators* operators = nullptr);
 [[noreturn]] void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size,

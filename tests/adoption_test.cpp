@@ -509,8 +509,11 @@ TEST(AdoptionMake, ToolsTargetLeavesRomtoolsToTheRule)
 	writeFile(e.dir / "Makefile", readFile(e.dir / "Makefile") + tools);
 	RunResult r = make(e, {"-j16", "tools", "baserom.ips"});
 	ASSERT_EQ(r.status, 0) << r.err;
+	// romtools built once, from start to end; gbagfx at any time.
 	std::string log = readFile(e.dir / "tools.log");
-	EXPECT_TRUE(log == "start\ngbagfx\nend\n" || log == "gbagfx\nstart\nend\n") << log;
+	size_t gbagfx = log.find("gbagfx\n");
+	ASSERT_NE(gbagfx, std::string::npos) << log;
+	EXPECT_EQ(log.substr(0, gbagfx) + log.substr(gbagfx + 7), "start\nend\n") << log;
 	EXPECT_TRUE(readFile(e.dir / "baserom.ips") == e.patch());
 }
 

@@ -17,14 +17,19 @@
 #include "romquarry/output/outputs.h"
 #include "romquarry/output/patch_writer.h"
 #include "romquarry/plain/linker_script.h"
+#include "romquarry/plain/script_names.h"
 #include "romquarry/report/write_reports.h"
 #include "romquarry/scan/scan_state.h"
 
 // The base ROM or the linker script cannot be opened: the hint of the
-// failure names both, or the ROM alone where no script is read.
+// failure names both, or the ROM alone where no script is read, and a
+// missing script's names the files that look like one.
 [[noreturn]] static void failOpenFixed(const char* name, const Options& options, bool readsScript)
 {
-	failOpenFixedInput(name, errno, options.romPath, readsScript ? options.scriptPath : nullptr);
+	int error = errno;
+	bool missingScript = readsScript && name == options.scriptPath && error == ENOENT;
+	failOpenFixedInput(name, error, options.romPath, readsScript ? options.scriptPath : nullptr,
+	                   missingScript ? linkerScriptsInRoot() : std::vector<std::string>());
 }
 
 // With --gas, SOURCEs are read instead of those the linker script places.
@@ -113,6 +118,9 @@ int main(int argc, char** argv)
 	commitOutputs(outputs);
 	if (list.count > 0)
 		fprintf(messages, CREATED, options.patchPath);
+	else if (options.gas)
+		sayNoHunksRead(messages, options.romPath, gas.sourcesRead, readsScript(options) ? options.scriptPath : nullptr,
+		               placedSections().c_str());
 	else
 		fprintf(messages, NO_HUNKS, options.romPath, options.romPath);
 	fputc('\n', messages);

@@ -71,6 +71,11 @@ static void setMapPath(Options& options, const char* path)
 	setReportPath(options, REPORT_MAP, path);
 }
 
+static void setBadgePath(Options& options, const char* path)
+{
+	setReportPath(options, REPORT_BADGE, path);
+}
+
 static void writeIps32(Options& options, const char*)
 {
 	options.ips32 = true;
@@ -124,6 +129,8 @@ static const OptionRow OPTIONS[] = {
 	 "    --report-json FILE - also write that report to FILE as JSON (- for stdout)\n"},
 	{"--map", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_MAP_FILE, NEEDS_MAP_FILE, setMapPath,
 	 "    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n"},
+	{"--badge", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_BADGE_FILE, NEEDS_BADGE_FILE, setBadgePath,
+	 "    --badge FILE - also write the share still taken from baserom.gba to FILE as a badge's JSON (- for stdout)\n"},
 	{"--ips32", ANYWHERE, NO_VALUE, nullptr, nullptr, writeIps32,
 	 "    --ips32 - write baserom.ips as an IPS32 patch, for a base ROM used beyond 16 MiB\n"},
 	{"--rom", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_ROM_FILE, NEEDS_ROM_FILE, setRomPath,

@@ -24,7 +24,7 @@ struct Options {
 	std::vector<std::string> includeDirs; // -I DIR or -IDIR, in order
 	const char* depsPath = nullptr;       // --MD FILE, or null
 	const char* error = nullptr;          // a message for a malformed command line, or null
-	// --report, --report-json and --map FILE, or null; "-" becomes
+	// --report, --report-json, --map and --badge FILE, or null; "-" becomes
 	// STANDARD_OUTPUT_PATH.
 	const char* reportPaths[REPORT_KINDS] = {};
 	const char* errorContext = nullptr; // and the context line behind it

@@ -6,6 +6,7 @@ void readGasSource(ScanState& scan, const char* path, const IncludeFrame* namedI
 {
 	GasRun& run = *scan.gas;
 	gasAssemble(run.settings, path, scan.opened, run.result, namedIn);
+	run.sourcesRead++;
 	const std::vector<std::string>& files = scan.opened.paths;
 	for (const GasSpan& span : run.result.spans)
 		addSpanOrFail(scan, span.offset, span.size, span.file, span.line, span.source, files[span.file].c_str());

@@ -10,6 +10,7 @@
 struct GasRun {
 	GasSettings settings;
 	GasResult result;
+	uint64_t sourcesRead = 0; // sources read as assemblies of their own
 };
 
 // Reads the source at `path` ("-" is standard input) as the assembler

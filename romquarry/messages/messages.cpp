@@ -5,8 +5,28 @@
 #include "common/fail.h"
 #include "ips/ips.h"
 
+// A context line on standard output, where the no-hunks message goes.
+static void sayContext(FILE* stream, const std::string& text)
+{
+	fprintf(stream, "  %s\n", text.c_str());
+}
 
-void failOpenFixedInput(const char* name, int error, const char* romPath, const char* scriptPath)
+void sayNoHunksRead(FILE* stream, const char* romPath, uint64_t sources, const char* scriptPath,
+                    const char* sections)
+{
+	fprintf(stream, ROMQUARRY_NO_HUNKS_LINE, romPath);
+	std::string count = std::to_string(sources) + (sources == 1 ? " source" : " sources") + " read";
+	if (!scriptPath) {
+		sayContext(stream, count + ", named on the command line");
+		sayContext(stream, std::string("no directive in them or what they include takes bytes from ") + romPath);
+		return;
+	}
+	sayContext(stream, count + ": those that " + scriptPath + " places in " + sections);
+	sayContext(stream, "name every assembly source the build assembles: romquarry --gas [OPTION]... SOURCE...");
+}
+
+void failOpenFixedInput(const char* name, int error, const char* romPath, const char* scriptPath,
+                        const std::vector<std::string>& otherScripts)
 {
 	failureLine(MSG_OPEN_INPUT, name);
 	contextReason(error);
@@ -14,6 +34,10 @@ void failOpenFixedInput(const char* name, int error, const char* romPath, const 
 		contextLine("run romquarry in the project root, which holds %s and %s", romPath, scriptPath);
 	else
 		contextLine("run romquarry in the project root, which holds %s", romPath);
+	for (const std::string& script : otherScripts)
+		contextLine("hint: %s in the project root may be its linker script: add -T %s", script.c_str(), script.c_str());
+	if (!otherScripts.empty())
+		contextLine("hint: romquarry --gas with the sources the build assembles reads no linker script");
 	endFailure();
 }
 
@@ -52,7 +76,21 @@ void failNestedTooDeeply(const char* path, int32_t line, int open)
 	endFailure();
 }
 
-void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero, const char* romPath)
+void contextFollowingOperators(const FollowingOperators* operators, uint64_t offset, const uint64_t* size)
+{
+	if (!operators || (operators->offset == '\0' && operators->size == '\0'))
+		return;
+	if (operators->offset != '\0')
+		contextLine("the offset is followed by \"%c\": the plain reading took its first number, 0x%llX",
+		            operators->offset, (unsigned long long)offset);
+	if (operators->size != '\0' && size)
+		contextLine("the size is followed by \"%c\": the plain reading took its first number, 0x%llX",
+		            operators->size, (unsigned long long)*size);
+	contextLine("romquarry --gas reads the directive as the assembler does, and evaluates expressions");
+}
+
+void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero, const char* romPath,
+                         const FollowingOperators* operators)
 {
 	failureLine(MSG_MALFORMED_INCBIN, path, int(line));
 	// The form of a directive, with the base ROM's name.
@@ -63,26 +101,36 @@ void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset,
 		contextLine("no offset: %s", form.c_str());
 	if (zero)
 		contextLine("a number written as 0 counts as none");
+	if (offset)
+		contextFollowingOperators(operators, *offset, nullptr);
 	endFailure();
 }
 
-void failOffsetLimit(const char* path, int32_t line, uint64_t offset, const IpsFormat& format)
+void failOffsetLimit(const char* path, int32_t line, uint64_t offset, uint64_t size, const IpsFormat& format,
+                     const FollowingOperators* operators)
 {
 	failureLine(MSG_OFFSET_LIMIT, path, int(line));
 	contextLine("the offset 0x%llX is above 0x%llX, the last at which an %s record can start",
 	            (unsigned long long)offset, (unsigned long long)format.maxOffset, format.name);
 	// Beyond what IPS holds, but not beyond what IPS32 does.
 	if (ipsOffsetFits(IPS32_FORMAT, offset))
-		contextLine("a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32");
+		contextLine("%s", NEEDS_IPS32);
+	contextFollowingOperators(operators, offset, &size);
 	endFailure();
 }
 
-void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size, const IpsFormat& format)
+void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size, const IpsFormat& format,
+                   uint64_t romSize, const FollowingOperators* operators)
 {
 	failureLine(MSG_SIZE_LIMIT, path, int(line));
 	contextLine("0x%llX bytes from 0x%llX reach past 0x%llX, the end of the last %s record",
 	            (unsigned long long)size, (unsigned long long)offset, (unsigned long long)ipsMaxEnd(format),
 	            format.name);
+	// A span of a base ROM beyond 16 MiB that IPS32 records carry.
+	IpsSpan placed;
+	if (romSize > format.maxOffset + 1 && ipsPlaceSpan(IPS32_FORMAT, offset, size, placed) == IPS_SPAN_FITS)
+		contextLine("%s", NEEDS_IPS32);
+	contextFollowingOperators(operators, offset, &size);
 	endFailure();
 }
 

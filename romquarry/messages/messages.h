@@ -5,6 +5,7 @@
 #define ROMQUARRY_MESSAGES_MESSAGES_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ static const char HELP_INTRO[] =
 	"\n"
 	"Options:\n";
 // Formats with the base ROM's path (twice) and the patch's path.
+#define ROMQUARRY_NO_HUNKS_LINE "No %s hunks found!\n"
 static const char NO_HUNKS[] =
-	"No %s hunks found!\n"
+	ROMQUARRY_NO_HUNKS_LINE
 	"If there are %s hunks in this project,\n"
 	"please ping Tobrin on the norvel discord,\n"
 	"channel #tessel-help.\n";
@@ -42,11 +44,13 @@ static const char MSG_MISSING_DEPS_FILE[] = "missing file after --MD\n";
 static const char MSG_MISSING_REPORT_FILE[] = "missing file after --report\n";
 static const char MSG_MISSING_JSON_FILE[] = "missing file after --report-json\n";
 static const char MSG_MISSING_MAP_FILE[] = "missing file after --map\n";
+static const char MSG_MISSING_BADGE_FILE[] = "missing file after --badge\n";
 static const char NEEDS_INCLUDE_DIR[] = "-I needs the directory to look for .include files in: -I DIR or -IDIR";
 static const char NEEDS_DEPS_FILE[] = "--MD needs the file to write the make rule to: --MD FILE";
 static const char NEEDS_REPORT_FILE[] = "--report needs the file to write the report to: --report FILE, or - for standard output";
 static const char NEEDS_JSON_FILE[] = "--report-json needs the file to write the report to: --report-json FILE, or - for standard output";
 static const char NEEDS_MAP_FILE[] = "--map needs the file to draw the map to: --map FILE";
+static const char NEEDS_BADGE_FILE[] = "--badge needs the file to write the badge to: --badge FILE, or - for standard output";
 static const char MSG_MISSING_ROM_FILE[] = "missing file after --rom\n";
 static const char MSG_MISSING_PATCH_FILE[] = "missing file after -o\n";
 static const char MSG_MISSING_SCRIPT_FILE[] = "missing file after -T\n";
@@ -80,13 +84,24 @@ static const char MSG_UNFIT_HUNK[] = "internal error: hunk at 0x%X of %llu bytes
 static const char MSG_REPORT_FILE_INDEX[] = "internal error: a span names file %u of %zu\n";
 static const char MSG_REPORT_SPAN_COUNT[] = "internal error: %zu spans are too many for a report\n";
 static const char MSG_STDOUT[] = "unable to write standard output\n";
+// The context line for a span that only an IPS32 patch carries.
+static const char NEEDS_IPS32[] = "a base ROM beyond 16 MiB needs an IPS32 patch: run romquarry with --ips32";
 
 struct IncludeFrame;
+
+// With --gas, the no-hunks message: its first line, then what was read,
+// as context lines: `sources` sources, named on the command line or, with
+// `scriptPath`, those that the linker script places in `sections`.
+void sayNoHunksRead(FILE* stream, const char* romPath, uint64_t sources, const char* scriptPath,
+                    const char* sections);
 
 // A fixed input of the project root (baserom.gba, ld_script.txt) that
 // cannot be opened, for the system's reason `error`.
 // The hint names the base ROM and the linker script (null where none is read).
-[[noreturn]] void failOpenFixedInput(const char* name, int error, const char* romPath, const char* scriptPath);
+// `otherScripts` are files of the project root that look like a linker
+// script by another name.
+[[noreturn]] void failOpenFixedInput(const char* name, int error, const char* romPath, const char* scriptPath,
+                                     const std::vector<std::string>& otherScripts = {});
 // A malformed command line: the message, and what the option needs.
 [[noreturn]] void failOption(const char* message, const char* needs);
 // With --gas, an option that none of the rows names.
@@ -97,15 +112,29 @@ struct IncludeFrame;
 [[noreturn]] void failMalformedInclude(const char* path, int32_t line, bool opening);
 // `open` sources were open at once.
 [[noreturn]] void failNestedTooDeeply(const char* path, int32_t line, int open);
+// The character that follows a plain-reading directive's offset and size,
+// where it is an operator, else '\0': the reading took the first number of
+// an expression.
+struct FollowingOperators {
+	char offset;
+	char size;
+};
+// What the plain reading made of a directive's numbers followed by an
+// operator: the offset's and (where `size` is given) the size's.
+void contextFollowingOperators(const FollowingOperators* operators, uint64_t offset, const uint64_t* size);
 // A directive without its offset, or (with `offset`) without its size;
 // `zero` tells that a 0 was passed over as no number.
 // `romPath` names the base ROM in the directive's form.
 [[noreturn]] void failMalformedIncbin(const char* path, int32_t line, const uint64_t* offset, bool zero,
-                                      const char* romPath);
-// A span that records of `format` cannot carry.
-[[noreturn]] void failOffsetLimit(const char* path, int32_t line, uint64_t offset, const IpsFormat& format);
+                                      const char* romPath, const FollowingOperators* operators = nullptr);
+// A span that records of `format` cannot carry. For the size, `romSize` is
+// the base ROM's (0 where it is not known): beyond 16 MiB, a span that an
+// IPS32 patch would carry names --ips32.
+[[noreturn]] void failOffsetLimit(const char* path, int32_t line, uint64_t offset, uint64_t size,
+                                  const IpsFormat& format, const FollowingOperators* operators = nullptr);
 [[noreturn]] void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t size,
-                                const IpsFormat& format);
+                                const IpsFormat& format, uint64_t romSize,
+                                const FollowingOperators* operators = nullptr);
 [[noreturn]] void failHunksAllocation();
 // A report or the map asked for of a base ROM that is no regular file, so
 // that its size is not known.

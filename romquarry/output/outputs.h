@@ -21,6 +21,7 @@ enum ReportKind {
 	REPORT_TEXT, // --report
 	REPORT_JSON, // --report-json
 	REPORT_MAP,  // --map
+	REPORT_BADGE, // --badge
 	REPORT_KINDS,
 };
 

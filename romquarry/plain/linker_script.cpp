@@ -27,6 +27,18 @@ static char* findSection(char* line)
 	return nullptr;
 }
 
+std::string placedSections()
+{
+	static const size_t COUNT = sizeof SECTION_PATTERNS / sizeof SECTION_PATTERNS[0];
+	std::string names;
+	for (size_t i = 0; i < COUNT; i++) {
+		// ".o(NAME);" names NAME.
+		std::string pattern = SECTION_PATTERNS[i];
+		names += (i == 0 ? "" : i + 1 == COUNT ? " or " : ", ") + pattern.substr(3, pattern.size() - 5);
+	}
+	return names;
+}
+
 void scanLinkerScript(FILE* script, ScanState& scan, const char* scriptPath)
 {
 	LineBuffer& buffer = scan.lines;

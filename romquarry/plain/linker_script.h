@@ -3,6 +3,7 @@
 #define ROMQUARRY_PLAIN_LINKER_SCRIPT_H
 
 #include <cstdio>
+#include <string>
 
 #include "romquarry/plain/source_scan.h"
 
@@ -16,5 +17,9 @@ static const char SCRIPT_PATH[] = "ld_script.txt";
 // are read as the assembler reads them. Messages call the script
 // `scriptPath`.
 void scanLinkerScript(FILE* script, ScanState& scan, const char* scriptPath = SCRIPT_PATH);
+
+// The sections whose objects are read, as messages name them:
+// ".rodata, script_data or gfx_data".
+std::string placedSections();
 
 #endif

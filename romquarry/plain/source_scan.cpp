@@ -23,11 +23,31 @@ struct LinePlace {
 	uint32_t source;
 };
 
-// The next non-zero number of a directive (see nextNonZeroNumber); false at
-// the end of the text. `zero` is set when a 0 was passed over.
-static bool scanNumber(const char*& p, uint64_t& value, bool& zero)
+// The characters that, behind a number, make it part of an expression.
+static constexpr char OPERATORS[] = "+-*/%&|^<>!~()";
+
+// The operator that follows the number ending at `end`, past blanks, or
+// '\0' where none does (a comment's "//" or "/*" is none).
+static char followingOperator(const char* end)
 {
-	return nextNonZeroNumber(p, value, zero);
+	end += strspn(end, " \t");
+	if (*end == '\0' || !strchr(OPERATORS, *end))
+		return '\0';
+	if (end[0] == '/' && (end[1] == '/' || end[1] == '*'))
+		return '\0';
+	return *end;
+}
+
+// The next non-zero number of a directive (see nextNonZeroNumber); false at
+// the end of the text. `zero` is set when a 0 was passed over, `follows` to
+// the operator behind the number.
+static bool scanNumber(const char*& p, uint64_t& value, bool& zero, char& follows)
+{
+	const char* end;
+	if (!nextNonZeroNumber(p, value, zero, &end))
+		return false;
+	follows = followingOperator(end);
+	return true;
 }
 
 // The first INCLUDE_KEYWORD of the line into `include` and, where there is
@@ -62,12 +82,13 @@ static void scanIncbin(ScanState& scan, const char* keyword, const LinePlace& at
 	int32_t line = at.frame.line;
 	uint64_t offset, size;
 	bool zero = false;
-	if (!scanNumber(p, offset, zero))
+	FollowingOperators operators{'\0', '\0'};
+	if (!scanNumber(p, offset, zero, operators.offset))
 		failMalformedIncbin(path, line, nullptr, zero, scan.rom.path);
-	if (!scanNumber(p, size, zero))
-		failMalformedIncbin(path, line, &offset, zero, scan.rom.path);
+	if (!scanNumber(p, size, zero, operators.size))
+		failMalformedIncbin(path, line, &offset, zero, scan.rom.path, &operators);
 
-	addSpanOrFail(scan, offset, size, at.file, line, at.source, path);
+	addSpanOrFail(scan, offset, size, at.file, line, at.source, path, &operators);
 }
 
 // `including` is the line that included the file, or for a top-level

@@ -58,11 +58,18 @@ std::string formatShare(Hundredths share)
 	return text;
 }
 
-std::string topFolder(const std::string& path)
+// Where a path's first component starts, past any "./".
+static size_t pathStart(const std::string& path)
 {
 	size_t start = 0;
 	while (path.compare(start, 2, "./") == 0)
 		start += 2;
+	return start;
+}
+
+std::string topFolder(const std::string& path)
+{
+	size_t start = pathStart(path);
 	if (start < path.size() && path[start] == '/')
 		return "/";
 	size_t slash = path.find('/', start);
@@ -109,6 +116,39 @@ static std::vector<ReportGroup> groupSpans(const ReportInput& input, const std::
 	return groups;
 }
 
+// The key of each source by `keyOf`, as an index into the sorted keys.
+static void keySources(const std::vector<std::string>& names, std::string (*keyOf)(const std::string&),
+                       std::vector<uint32_t>& keyOfSource, std::vector<std::string>& keys)
+{
+	std::vector<std::string> keyOfName(names.size());
+	for (uint32_t i = 0; i < names.size(); i++)
+		keyOfName[i] = keyOf(names[i]);
+	keys = keyOfName;
+	std::sort(keys.begin(), keys.end());
+	keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+	keyOfSource.resize(names.size());
+	for (uint32_t i = 0; i < names.size(); i++)
+		keyOfSource[i] = uint32_t(std::lower_bound(keys.begin(), keys.end(), keyOfName[i]) - keys.begin());
+}
+
+std::vector<ReportGroup> groupSources(const ReportInput& input, std::string (*keyOf)(const std::string&))
+{
+	std::vector<uint32_t> keyOfSource;
+	std::vector<std::string> keys;
+	keySources(*input.names, keyOf, keyOfSource, keys);
+	return groupSpans(input, keyOfSource, keys);
+}
+
+std::string subFolder(const std::string& path)
+{
+	size_t start = pathStart(path);
+	size_t first = path.find('/', start);
+	// An absolute path, one without a directory, or one with a single one.
+	if (first == start || first == std::string::npos || path.find('/', first + 1) == std::string::npos)
+		return topFolder(path);
+	return path.substr(start, path.find('/', first + 1) - start);
+}
+
 static std::vector<ReportLine> largestLines(const ReportInput& input)
 {
 	const std::vector<std::string>& names = *input.names;
@@ -152,23 +192,13 @@ ReportFigures reportFigures(const ReportInput& input)
 	}
 	// A source is a group of its own; folders are keyed by their path.
 	std::vector<uint32_t> self(names.size());
-	std::vector<std::string> folderOf(names.size());
-	for (uint32_t i = 0; i < names.size(); i++) {
-		self[i] = i;
-		folderOf[i] = topFolder(names[i]);
-	}
-	std::vector<std::string> folderNames = folderOf;
-	std::sort(folderNames.begin(), folderNames.end());
-	folderNames.erase(std::unique(folderNames.begin(), folderNames.end()), folderNames.end());
-	std::vector<uint32_t> folderKey(names.size());
 	for (uint32_t i = 0; i < names.size(); i++)
-		folderKey[i] = uint32_t(std::lower_bound(folderNames.begin(), folderNames.end(), folderOf[i]) -
-		                        folderNames.begin());
+		self[i] = i;
 
 	ReportFigures figures;
 	figures.taken = tally(spans, everySpan(spans), input.romSize);
 	figures.sources = groupSpans(input, self, names);
-	figures.folders = groupSpans(input, folderKey, folderNames);
+	figures.folders = groupSources(input, topFolder);
 	figures.largest = largestLines(input);
 	return figures;
 }

@@ -80,6 +80,15 @@ std::string formatShare(Hundredths share);
 // path without a directory, "/" for an absolute one).
 std::string topFolder(const std::string& path);
 
+// One level down from topFolder: a source's first two directories
+// ("data/maps" for data/maps/a.s), or its folder where it stands in that
+// folder itself ("data" for data/a.s).
+std::string subFolder(const std::string& path);
+
+// The spans grouped by what `keyOf` gives for the path of their source,
+// largest first, ties by key.
+std::vector<ReportGroup> groupSources(const ReportInput& input, std::string (*keyOf)(const std::string&));
+
 ReportFigures reportFigures(const ReportInput& input);
 
 // Writes all of `text` to `out`; false when that fails.

@@ -1,5 +1,6 @@
 // The ROM map as SVG: a title with the share still taken, the cells in rows
-// with their addresses along the side, and a legend of the folders. Every
+// with their addresses along the side, and a legend of what the colours
+// stand for (folders, subfolders or sources: see map_key.h). Every
 // piece of text is bounded, so that even a map of MAP_MAX_CELLS cells, each
 // named by many sources with long names, stays within 1 MiB.
 #include "romquarry/report/map.h"
@@ -10,6 +11,7 @@
 #include "romquarry/messages/formatted.h"
 #include "romquarry/report/escape.h"
 #include "romquarry/report/map_cells.h"
+#include "romquarry/report/map_key.h"
 #include "romquarry/scan/number.h"
 
 // What every number of the picture is printed as.
@@ -32,16 +34,16 @@ static const size_t TOOLTIP_LIMIT = 136;
 // Room that a tooltip keeps for one name, whatever its first line takes.
 static const size_t TOOLTIP_NAME_LEAST = 16;
 
-// The first folders get a colour of their own, the others share OTHER.
+// The first groups of the key get a colour of their own, the others share OTHER.
 static const char* const PALETTE[] = {"#4e79a7", "#f28e2b", "#e15759", "#76b7b2", "#59a14f",
                                       "#edc948", "#b07aa1", "#ff9da7", "#9c755f"};
 static const size_t PALETTE_SIZE = sizeof PALETTE / sizeof PALETTE[0];
 static const char OTHER[] = "#8c8c8c";
 static const char EMPTY[] = "#ececec";
 
-static const char* folderColour(uint32_t folder)
+static const char* groupColour(uint32_t group)
 {
-	return folder < PALETTE_SIZE ? PALETTE[folder] : OTHER;
+	return group < PALETTE_SIZE ? PALETTE[group] : OTHER;
 }
 
 // `colour` mixed with white: a quarter of it for a cell barely taken, all of
@@ -60,14 +62,18 @@ static std::string shade(const char* colour, uint64_t taken, uint64_t cellBytes)
 	return formatted("#%02llx%02llx%02llx", channels[0], channels[1], channels[2]);
 }
 
-static void appendTitle(std::string& svg, const ReportInput& input, const ReportTally& taken, uint64_t cellSize)
+static void appendTitle(std::string& svg, const ReportInput& input, const ReportTally& taken, uint64_t cellSize,
+                        MapKeyLevel level)
 {
+	std::string colouredBy = level == MAP_BY_SOURCE ? "the source that takes"
+	                                                : std::string("the ") + mapKeyName(level, false) +
+	                                                      " whose sources take";
 	svg += "<text id=\"title\" x=\"8\" y=\"24\" font-size=\"16\">" + xmlText(input.romPath, ROM_NAME_LIMIT) + ": " +
 	       formatShare(taken.percent) + "% still from the base ROM (" + std::to_string(taken.bytes) + " of " +
 	       std::to_string(input.romSize) + " bytes)</text>\n";
 	std::string cell = cellSize % 1024 == 0 ? std::to_string(cellSize / 1024) + " KiB" : std::to_string(cellSize) + " bytes";
 	svg += "<text x=\"8\" y=\"42\" font-size=\"11\">One cell: " + cell + "; " + std::to_string(COLUMNS) +
-	       " cells a row. Coloured by the folder whose sources take most of the cell, darker the more is taken.</text>\n";
+	       " cells a row. Coloured by " + colouredBy + " most of the cell, darker the more is taken.</text>\n";
 	svg += formatted("<text x=\"8\" y=\"%llu\" font-size=\"10\">address</text>"
 	              "<text x=\"80\" y=\"%llu\" font-size=\"10\">offset</text>\n",
 	              TOP - 6, TOP - 6);
@@ -133,7 +139,7 @@ static void appendCells(std::string& svg, const ReportInput& input, const Report
 		Number bytes = std::min<Number>(cellSize, input.romSize - start);
 		svg += formatted("<rect x=\"%llu\" y=\"%llu\" width=\"%llu\" height=\"%llu\" fill=\"",
 		              LEFT + i % COLUMNS * PITCH, TOP + i / COLUMNS * PITCH, CELL, CELL) +
-		       shade(folderColour(cell.folder), cell.taken, bytes) + "\"><title>" +
+		       shade(groupColour(cell.colour), cell.taken, bytes) + "\"><title>" +
 		       tooltip(figures, cell, start, bytes) + "</title></rect>\n";
 	}
 	svg += "</g>\n";
@@ -151,27 +157,28 @@ static std::string legendFigures(const ReportTally& tally)
 	return std::to_string(tally.bytes) + " bytes, " + formatShare(tally.percent) + "%";
 }
 
-// The folders with their colours and figures, as the report gives them;
-// returns where the legend ends.
-static Number appendLegend(std::string& svg, const ReportInput& input, const ReportFigures& figures, Number y)
+// The groups of the key with their colours and figures, as the report
+// gives them; returns where the legend ends.
+static Number appendLegend(std::string& svg, const ReportInput& input, const MapKey& key, Number y)
 {
-	const std::vector<ReportGroup>& folders = figures.folders;
+	const std::vector<ReportGroup>& groups = key.groups;
 	svg += "<g id=\"legend\">\n";
-	for (uint32_t f = 0; f < folders.size() && f < PALETTE_SIZE; f++)
+	for (uint32_t f = 0; f < groups.size() && f < PALETTE_SIZE; f++)
 		appendLegendEntry(svg, y, PALETTE[f],
-		                  xmlText(folders[f].path, FOLDER_NAME_LIMIT) + ": " + legendFigures(folders[f].tally) +
-		                      ", " + std::to_string(folders[f].tally.directives) +
-		                      (folders[f].tally.directives == 1 ? " directive" : " directives"));
-	if (folders.size() > PALETTE_SIZE) {
+		                  xmlText(groups[f].path, FOLDER_NAME_LIMIT) + ": " + legendFigures(groups[f].tally) +
+		                      ", " + std::to_string(groups[f].tally.directives) +
+		                      (groups[f].tally.directives == 1 ? " directive" : " directives"));
+	if (groups.size() > PALETTE_SIZE) {
 		std::vector<uint32_t> spans;
-		for (size_t f = PALETTE_SIZE; f < folders.size(); f++)
-			spans.insert(spans.end(), folders[f].spans.begin(), folders[f].spans.end());
+		for (size_t f = PALETTE_SIZE; f < groups.size(); f++)
+			spans.insert(spans.end(), groups[f].spans.begin(), groups[f].spans.end());
 		uint64_t bytes = 0;
 		for (const ByteRange& range : takenRanges(*input.spans, spans))
 			bytes += range.end - range.start;
 		ReportTally rest{bytes, shareOf(bytes, input.romSize), 0};
 		appendLegendEntry(svg, y, OTHER,
-		                  std::to_string(folders.size() - PALETTE_SIZE) + " more folders: " + legendFigures(rest));
+		                  std::to_string(groups.size() - PALETTE_SIZE) + " more " + mapKeyName(key.level, true) +
+		                      ": " + legendFigures(rest));
 	}
 	appendLegendEntry(svg, y, EMPTY, "not from the base ROM");
 	svg += "</g>\n";
@@ -181,14 +188,15 @@ static Number appendLegend(std::string& svg, const ReportInput& input, const Rep
 bool writeRomMap(const ReportInput& input, const ReportFigures& figures, FILE* out)
 {
 	uint64_t cellSize = mapCellSize(input.romSize);
-	std::vector<MapCell> cells = mapCells(input, figures, cellSize);
+	MapKey key = mapKey(input, figures, PALETTE_SIZE);
+	std::vector<MapCell> cells = mapCells(input, figures, cellSize, &key.groups);
 	Number rows = (cells.size() + COLUMNS - 1) / COLUMNS;
 
 	std::string body;
-	appendTitle(body, input, figures.taken, cellSize);
+	appendTitle(body, input, figures.taken, cellSize, key.level);
 	appendGrid(body, cells.size(), cellSize);
 	appendCells(body, input, figures, cells, cellSize);
-	Number height = appendLegend(body, input, figures, TOP + rows * PITCH + 20) + 8;
+	Number height = appendLegend(body, input, key, TOP + rows * PITCH + 20) + 8;
 
 	std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 	svg += formatted("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%llu\" height=\"%llu\" "

@@ -53,10 +53,33 @@ static void noteCellSource(MapCell& cell, uint32_t s, uint64_t bytes)
 	cell.sourceCount++;
 }
 
-std::vector<MapCell> mapCells(const ReportInput& input, const ReportFigures& figures, uint64_t cellSize)
+// For each cell, the index of the group of `groups` that takes most of it,
+// into `field` of the cell.
+static void noteLargestGroup(const ReportInput& input, const std::vector<ReportGroup>& groups, uint64_t cellSize,
+                             std::vector<MapCell>& cells, uint32_t MapCell::*field)
+{
+	std::vector<uint64_t> perCell(cells.size(), 0);
+	std::vector<uint32_t> touched;
+	// Groups come largest first: a later one wins a cell only with more bytes.
+	std::vector<uint64_t> best(cells.size(), 0);
+	for (uint32_t g = 0; g < groups.size(); g++) {
+		spreadOverCells(takenRanges(*input.spans, groups[g].spans), cellSize, input.romSize, perCell, touched);
+		for (uint32_t cell : touched) {
+			if (perCell[cell] > best[cell]) {
+				best[cell] = perCell[cell];
+				cells[cell].*field = g;
+			}
+			perCell[cell] = 0;
+		}
+		touched.clear();
+	}
+}
+
+std::vector<MapCell> mapCells(const ReportInput& input, const ReportFigures& figures, uint64_t cellSize,
+                              const std::vector<ReportGroup>* colourGroups)
 {
 	uint64_t count = mapCellCount(input.romSize, cellSize);
-	std::vector<MapCell> cells(count, MapCell{0, 0, 0, {}, {}});
+	std::vector<MapCell> cells(count, MapCell{0, 0, 0, 0, {}, {}});
 	std::vector<uint64_t> perCell(count, 0);
 	std::vector<uint32_t> touched;
 	auto clear = [&perCell, &touched]() {
@@ -70,18 +93,12 @@ std::vector<MapCell> mapCells(const ReportInput& input, const ReportFigures& fig
 		cells[cell].taken = perCell[cell];
 	clear();
 
-	// Groups come largest first: a later one wins a cell only with more bytes.
-	std::vector<uint64_t> folderBest(count, 0);
-	for (uint32_t f = 0; f < figures.folders.size(); f++) {
-		spreadOverCells(takenRanges(*input.spans, figures.folders[f].spans), cellSize, input.romSize, perCell,
-		                touched);
-		for (uint32_t cell : touched) {
-			if (perCell[cell] > folderBest[cell]) {
-				folderBest[cell] = perCell[cell];
-				cells[cell].folder = f;
-			}
-		}
-		clear();
+	noteLargestGroup(input, figures.folders, cellSize, cells, &MapCell::folder);
+	if (colourGroups && colourGroups != &figures.folders) {
+		noteLargestGroup(input, *colourGroups, cellSize, cells, &MapCell::colour);
+	} else {
+		for (MapCell& cell : cells)
+			cell.colour = cell.folder;
 	}
 
 	for (uint32_t s = 0; s < figures.sources.size(); s++) {

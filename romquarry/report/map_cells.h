@@ -20,6 +20,7 @@ static const size_t MAP_CELL_SOURCES = 3;
 struct MapCell {
 	uint64_t taken;       // bytes of the cell that the base ROM still gives
 	uint32_t folder;      // the index in ReportFigures::folders of the folder taking most of them
+	uint32_t colour;      // the index in the map key's groups of the group taking most of them
 	uint32_t sourceCount; // how many sources take some of them
 	uint32_t sources[MAP_CELL_SOURCES]; // indices in ReportFigures::sources, largest share first
 	uint64_t sourceBytes[MAP_CELL_SOURCES];
@@ -32,7 +33,9 @@ uint64_t mapCellSize(uint64_t romSize);
 uint64_t mapCellCount(uint64_t romSize, uint64_t cellSize);
 
 // One cell per `cellSize` bytes of the ROM, the last one possibly shorter.
-// Bytes beyond the ROM's end are not drawn.
-std::vector<MapCell> mapCells(const ReportInput& input, const ReportFigures& figures, uint64_t cellSize);
+// Bytes beyond the ROM's end are not drawn. A cell's colour is that of the
+// group of `colourGroups` (the folders where null) that takes most of it.
+std::vector<MapCell> mapCells(const ReportInput& input, const ReportFigures& figures, uint64_t cellSize,
+                              const std::vector<ReportGroup>* colourGroups = nullptr);
 
 #endif

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "romquarry/messages/messages.h"
+#include "romquarry/report/badge.h"
 #include "romquarry/report/json.h"
 #include "romquarry/report/map.h"
 #include "romquarry/report/text.h"
@@ -12,6 +13,7 @@ static bool (*const REPORT_WRITERS[REPORT_KINDS])(const ReportInput&, const Repo
 	writeTextReport,
 	writeJsonReport,
 	writeRomMap,
+	writeBadge,
 };
 
 void writeReports(const ReportInput& input, RunOutputs& outputs)

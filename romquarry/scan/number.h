@@ -51,8 +51,9 @@ const char* pastUnreadable(const char* p);
 // `p` moves one character past it (the separator, unexamined); where none
 // can be read, one character on; a zero counts as no number, and sets
 // `zero`. False when the text ends first. Linear in the length of the text.
+// `numberEnd`, where given, is left behind the last digit of the number.
 // Inline: it is called twice for every directive.
-inline bool nextNonZeroNumber(const char*& p, uint64_t& value, bool& zero)
+inline bool nextNonZeroNumber(const char*& p, uint64_t& value, bool& zero, const char** numberEnd = nullptr)
 {
 	while (*p != '\0') {
 		const char* end;
@@ -62,8 +63,11 @@ inline bool nextNonZeroNumber(const char*& p, uint64_t& value, bool& zero)
 			continue;
 		}
 		p = *end == '\0' ? end : end + 1;
-		if (value != 0)
+		if (value != 0) {
+			if (numberEnd)
+				*numberEnd = end;
 			return true;
+		}
 		zero = true;
 	}
 	return false;

@@ -6,7 +6,7 @@
 #include "romquarry/messages/formatted.h"
 
 void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int32_t line, uint64_t offset,
-                 uint64_t size)
+                 uint64_t size, const FollowingOperators* operators)
 {
 	if (past.count++ > 0 && offset >= past.offset)
 		return;
@@ -14,6 +14,7 @@ void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int
 	past.line = line;
 	past.offset = offset;
 	past.size = size;
+	past.operators = operators ? *operators : FollowingOperators{'\0', '\0'};
 }
 
 void contextSpanPastEnd(const char* file, int32_t line, uint64_t offset, uint64_t size, const char* romName,
@@ -36,6 +37,7 @@ void contextPastEnd(const SpanPastEnd& past, const BaseRom& rom)
 		return;
 	}
 	contextSpanPastEnd(past.file.c_str(), past.line, past.offset, past.size, rom.path, rom.size);
+	contextFollowingOperators(&past.operators, past.offset, &past.size);
 	if (past.count > 1)
 		contextLine("%llu directives in all reach past its end", (unsigned long long)past.count);
 }

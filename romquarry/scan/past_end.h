@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "romquarry/messages/messages.h"
 #include "romquarry/scan/base_rom.h"
 #include "romquarry/scan/sources.h"
 
@@ -19,19 +20,21 @@ struct SpanPastEnd {
 	int32_t line = 0;
 	uint64_t offset = 0;
 	uint64_t size = 0;
+	FollowingOperators operators{'\0', '\0'}; // behind its numbers, in the plain reading
 };
 
 void notePastEnd(SpanPastEnd& past, const SourceList& opened, uint32_t file, int32_t line, uint64_t offset,
-                 uint64_t size);
+                 uint64_t size, const FollowingOperators* operators);
 
 // Notes the directive at line `line` of opened file `file` when its span of
 // `size` bytes at `offset` (which has passed the format's limits) ends past
-// the base ROM `rom`, where its size is known.
+// the base ROM `rom`, where its size is known; `operators` (or null) are
+// those behind its numbers.
 inline void checkSpanEnd(SpanPastEnd& past, const BaseRom& rom, const SourceList& opened, uint32_t file,
-                         int32_t line, uint64_t offset, uint64_t size)
+                         int32_t line, uint64_t offset, uint64_t size, const FollowingOperators* operators)
 {
 	if (rom.sizeKnown && offset + size > rom.size)
-		notePastEnd(past, opened, file, line, offset, size);
+		notePastEnd(past, opened, file, line, offset, size, operators);
 }
 
 // The span of `size` bytes at `offset` ends past the base ROM `romName` of

@@ -17,7 +17,8 @@ static void appendPieces(HunkList& list, uint64_t start, uint64_t size)
 	}
 }
 
-SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, uint32_t source)
+SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, uint32_t source,
+                  const FollowingOperators* operators)
 {
 	IpsSpan placed;
 	IpsSpanCheck check = ipsPlaceSpan(*scan.hunks.format, offset, size, placed);
@@ -27,17 +28,18 @@ SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file
 		return SPAN_END_TOO_LARGE;
 	if (scan.keepSpans)
 		scan.spans.push_back(ScanSpan{offset, size, file, line, source});
-	checkSpanEnd(scan.pastEnd, scan.rom, scan.opened, file, line, offset, size);
+	checkSpanEnd(scan.pastEnd, scan.rom, scan.opened, file, line, offset, size, operators);
 	appendPieces(scan.hunks, placed.start, placed.size);
 	return SPAN_ADDED;
 }
 
 void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, uint32_t source,
-                   const char* path)
+                   const char* path, const FollowingOperators* operators)
 {
-	SpanFault fault = addSpan(scan, offset, size, file, line, source);
+	SpanFault fault = addSpan(scan, offset, size, file, line, source, operators);
 	if (fault == SPAN_OFFSET_TOO_LARGE)
-		failOffsetLimit(path, line, offset, *scan.hunks.format);
+		failOffsetLimit(path, line, offset, size, *scan.hunks.format, operators);
 	if (fault == SPAN_END_TOO_LARGE)
-		failSizeLimit(path, line, offset, size, *scan.hunks.format);
+		failSizeLimit(path, line, offset, size, *scan.hunks.format,
+		              scan.rom.sizeKnown ? scan.rom.size : 0, operators);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "romquarry/messages/messages.h"
 #include "romquarry/scan/scan_state.h"
 
 // Measured against the format of the patch (the hunk list's).
@@ -20,11 +21,14 @@ enum SpanFault {
 // it was read under; all three index scan.opened), noting it when it reaches
 // past the end of the base ROM. A span that starts at the format's
 // reserved offset takes in the byte in front. Ends the run when the list
-// cannot grow.
-SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, uint32_t source);
+// cannot grow. `operators` (or null) are those behind the directive's
+// numbers, for the messages.
+SpanFault addSpan(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, uint32_t source,
+                  const FollowingOperators* operators = nullptr);
 
-// addSpan, ending the run with "PATH:LINE: ..." where the span does not fit.
+// addSpan, ending the run with "PATH:LINE: ..." where the span does not fit;
+// `operators`, where given, are those that follow the directive's numbers.
 void addSpanOrFail(ScanState& scan, uint64_t offset, uint64_t size, uint32_t file, int32_t line, uint32_t source,
-                   const char* path);
+                   const char* path, const FollowingOperators* operators = nullptr);
 
 #endif

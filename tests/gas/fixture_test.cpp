@@ -2,7 +2,8 @@
 // fixture under tests/gas/fixture): another base ROM name, data in
 // .data of objects under build/NAME/, a linker script named ldscript.txt,
 // the sources passed as arguments by a Makefile rule with $(ASFLAGS), a
-// macro that wraps .incbin, a commented-out directive, an omitted size.
+// macro that wraps .incbin, a commented-out directive, an omitted size, a
+// source outside data/ that includes base-ROM data.
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,7 @@ const std::vector<SourceSpans> FIXTURE_SPANS = {
 	{"data/graphics.s", {{0x1000, 0x800}, {0x1800, 0x20}}},
 	{"data/sound.s", {{0x3000, 0x240}}},
 	{"data/text.s", {{0x8000, 120}, {0xF000, 0x1000}}},
+	{"asm/code.s", {{0x5000, 0x300}}}, // through data/jump_tables.inc
 };
 
 std::vector<ByteSpan> allSpans()

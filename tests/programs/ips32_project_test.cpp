@@ -69,10 +69,11 @@ TEST(Ips32Project, WithoutTheOptionTodaysLimitsHold)
 		Directives spans;
 		std::string err;
 	} cases[] = {
-		// The first span beyond 16 MiB ends the run; it starts below 16 MiB, so no
-		// context line names --ips32.
+		// The first span beyond 16 MiB ends the run; it starts below 16 MiB and
+		// ends where IPS32 reaches, in a ROM beyond 16 MiB, so --ips32 is named.
 		{CARTRIDGE_SPANS, "data/t.s:2: size exceeds encodable limit\n"
-		                  "  0x20000 bytes from 0xFF8000 reach past 0x100FFFE, the end of the last IPS record\n"},
+		                  "  0x20000 bytes from 0xFF8000 reach past 0x100FFFE, the end of the last IPS record\n" +
+		                      NEEDS_IPS32},
 		{{{0x100000, 0x800}, {0x16B96AD, 0x12345}},
 		 "data/t.s:2: offset exceeds encodable limit\n" + aboveIps("0x16B96AD") + NEEDS_IPS32},
 		{{{0x1000000, 1}}, "data/t.s:1: offset exceeds encodable limit\n" + aboveIps("0x1000000") + NEEDS_IPS32},

@@ -28,6 +28,7 @@ inline const std::string QUARRY_HELP =
 	"    --report FILE - also write how much the build still takes from baserom.gba to FILE (- for stdout)\n"
 	"    --report-json FILE - also write that report to FILE as JSON (- for stdout)\n"
 	"    --map FILE - also draw baserom.gba to FILE as an SVG map of what the build still takes\n"
+	"    --badge FILE - also write the share still taken from baserom.gba to FILE as a badge's JSON (- for stdout)\n"
 	"    --ips32 - write baserom.ips as an IPS32 patch, for a base ROM used beyond 16 MiB\n"
 	"    --rom FILE - the base ROM is FILE instead of baserom.gba\n"
 	"    -o FILE - write the patch to FILE instead of baserom.ips\n"

@@ -60,20 +60,20 @@ TEST(ParseOptions, ReportsAndTheMap)
 {
 	struct Case {
 		std::vector<std::string> args;
-		std::vector<std::string> paths; // --report, --report-json, --map; "" for none
+		std::vector<std::string> paths; // --report, --report-json, --map, --badge; "" for none
 		bool toStandardOutput;
 		std::string error;
 	};
 	for (const Case& c :
-	     {Case{{}, {"", "", ""}, false, ""},
-	      Case{{"--report", "r.txt", "--report-json", "r.json", "--map", "m.svg"}, {"r.txt", "r.json", "m.svg"}, false, ""},
-	      Case{{"--report", "-"}, {"/dev/stdout", "", ""}, true, ""},
-	      Case{{"--map", "-", "--map", "m.svg"}, {"", "", "m.svg"}, false, ""},
-	      Case{{"--report-json", "/dev/fd/1"}, {"", "/dev/fd/1", ""}, true, ""},
-	      Case{{"--MD", "-"}, {"", "", ""}, false, ""}, // the dependency file has no "-"
-	      Case{{"--report"}, {"", "", ""}, false, "missing file after --report\n"},
-	      Case{{"--report-json"}, {"", "", ""}, false, "missing file after --report-json\n"},
-	      Case{{"--map"}, {"", "", ""}, false, "missing file after --map\n"}}) {
+	     {Case{{}, {"", "", "", ""}, false, ""},
+	      Case{{"--report", "r.txt", "--report-json", "r.json", "--map", "m.svg"}, {"r.txt", "r.json", "m.svg", ""}, false, ""},
+	      Case{{"--report", "-"}, {"/dev/stdout", "", "", ""}, true, ""},
+	      Case{{"--map", "-", "--map", "m.svg"}, {"", "", "m.svg", ""}, false, ""},
+	      Case{{"--report-json", "/dev/fd/1"}, {"", "/dev/fd/1", "", ""}, true, ""},
+	      Case{{"--MD", "-"}, {"", "", "", ""}, false, ""}, // the dependency file has no "-"
+	      Case{{"--report"}, {"", "", "", ""}, false, "missing file after --report\n"},
+	      Case{{"--report-json"}, {"", "", "", ""}, false, "missing file after --report-json\n"},
+	      Case{{"--map"}, {"", "", "", ""}, false, "missing file after --map\n"}}) {
 		std::vector<std::string> args = c.args;
 		Options options = parse(args);
 		std::vector<std::string> paths;
@@ -83,7 +83,7 @@ TEST(ParseOptions, ReportsAndTheMap)
 		RunOutputs outputs;
 		planOutputs(outputs, options.patchPath, options.depsPath, options.reportPaths);
 		EXPECT_EQ(outputOnStandardOutput(outputs), c.toStandardOutput) << c.args.size();
-		EXPECT_EQ(reportsAsked(options), c.paths != std::vector<std::string>(3, ""));
+		EXPECT_EQ(reportsAsked(options), c.paths != std::vector<std::string>(4, ""));
 		EXPECT_EQ(options.error ? std::string(options.error) : "", c.error);
 	}
 }

@@ -1,0 +1,11 @@
+# romsplice's files, for the plain Makefile and CMake: its library (everything
+# but main, which the tests and fuzz targets link) and its main.
+SOURCES = \
+	apply.cpp \
+	kernel_copy.cpp \
+	large_memory.cpp \
+	messages.cpp \
+	paint.cpp \
+	patch.cpp \
+	rom_image.cpp
+MAIN = romsplice.cpp

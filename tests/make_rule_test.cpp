@@ -37,7 +37,7 @@ bool haveMake()
 RunResult make(const Example& e, const std::vector<std::string>& extra = {})
 {
 	// Flags on make's command line reach the make that builds the tool.
-	std::vector<std::string> args{"--no-print-directory", std::string("CXX=") + ROMTOOLS_CXX, "CXXFLAGS=-O0"};
+	std::vector<std::string> args{"--no-print-directory", "-j4", std::string("CXX=") + ROMTOOLS_CXX, "CXXFLAGS=-O0"};
 	args.insert(args.end(), extra.begin(), extra.end());
 	return run(makeProgram(), args, e.dir.path);
 }

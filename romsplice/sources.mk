@@ -7,5 +7,6 @@ SOURCES = \
 	messages.cpp \
 	paint.cpp \
 	patch.cpp \
+	read_block.cpp \
 	rom_image.cpp
 MAIN = romsplice.cpp

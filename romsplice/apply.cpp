@@ -15,35 +15,45 @@ void applyIpsPatch(unsigned char* image, uint64_t size, const PatchBuffer& patch
 	paintWindow(patch, whole, first, last);
 }
 
+enum Moved {
+	MOVED_ALL,
+	MOVED_SHORT, // a call moved nothing
+	MOVE_FAILED, // a call failed; errno says why
+};
+
 // Moves `size` bytes by calls of `io(done, count, offset)`, each moving up
-// to `count` bytes from `done` bytes in; false when one moves nothing.
+// to `count` bytes from `done` bytes in.
 template <typename Io>
-static bool moveAll(Io io, uint64_t size, uint64_t offset)
+static Moved moveAll(Io io, uint64_t size, uint64_t offset)
 {
 	for (uint64_t done = 0; done < size;) {
 		ssize_t n = io(done, size_t(size - done), off_t(offset + done));
 		if (n < 0 && errno == EINTR)
 			continue;
-		if (n <= 0)
-			return false;
+		if (n < 0)
+			return MOVE_FAILED;
+		if (n == 0)
+			return MOVED_SHORT;
 		done += uint64_t(n);
 	}
-	return true;
+	return MOVED_ALL;
 }
 
 bool writeAll(int out, const unsigned char* bytes, uint64_t size)
 {
-	return moveAll([&](uint64_t done, size_t n, off_t) { return write(out, bytes + done, n); }, size, 0);
+	return moveAll([&](uint64_t done, size_t n, off_t) { return write(out, bytes + done, n); }, size, 0) ==
+	       MOVED_ALL;
 }
 
 static bool writeAt(int fd, const unsigned char* bytes, uint64_t size, uint64_t offset)
 {
-	return moveAll([&](uint64_t done, size_t n, off_t at) { return pwrite(fd, bytes + done, n, at); }, size, offset);
+	return moveAll([&](uint64_t done, size_t n, off_t at) { return pwrite(fd, bytes + done, n, at); }, size,
+	               offset) == MOVED_ALL;
 }
 
-// Reads `size` bytes at `offset`; false when fewer come. pread reports a
-// file that has shrunk as a short read rather than a fault.
-static bool readAt(int fd, unsigned char* bytes, uint64_t size, uint64_t offset)
+// Reads `size` bytes at `offset`. pread reports a file that has shrunk as a
+// short read, and a fault of the device as a failure.
+static Moved readAt(int fd, unsigned char* bytes, uint64_t size, uint64_t offset)
 {
 	return moveAll([&](uint64_t done, size_t n, off_t at) { return pread(fd, bytes + done, n, at); }, size, offset);
 }
@@ -83,8 +93,9 @@ ImageWrite streamPatchedImage(int rom, uint64_t size, const PatchBuffer& patch, 
 	ImageWrite result = IMAGE_WRITTEN;
 	for (; window.start < size; window.start += window.length) {
 		window.length = smaller(WINDOW_SIZE, size - window.start);
-		if (!readAt(rom, window.bytes, window.length, window.start)) {
-			result = IMAGE_ROM_SHORT;
+		Moved read = readAt(rom, window.bytes, window.length, window.start);
+		if (read != MOVED_ALL) {
+			result = read == MOVE_FAILED ? IMAGE_READ_FAILED : IMAGE_ROM_SHORT;
 			break;
 		}
 		if (window.start < reach) {

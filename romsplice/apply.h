@@ -12,6 +12,7 @@
 enum ImageWrite {
 	IMAGE_WRITTEN,
 	IMAGE_ROM_SHORT,    // the ROM ended before the image did
+	IMAGE_READ_FAILED,  // a read of the ROM failed
 	IMAGE_WRITE_FAILED, // a write to OUT failed
 	IMAGE_NO_MEMORY,    // no memory for a window
 };

@@ -57,6 +57,8 @@ static ImageWrite writeImage(const RomImage& rom, const PatchBuffer& patch, Outp
 		return overlayPatch(to, rom.size, patch);
 	if (copied == COPY_SHORT)
 		return IMAGE_ROM_SHORT;
+	if (copied == COPY_READ_FAILED)
+		return IMAGE_READ_FAILED;
 	if (copied == COPY_FAILED)
 		return IMAGE_WRITE_FAILED;
 	return streamPatchedImage(rom.fd, rom.size, patch, to);
@@ -72,6 +74,8 @@ void writePatchedImage(const RomImage& rom, const PatchBuffer& patch, OutputFile
 		abandonOutput(out);
 		if (written == IMAGE_ROM_SHORT)
 			failRomShrank();
+		if (written == IMAGE_READ_FAILED)
+			failRomRead(error);
 		if (written == IMAGE_NO_MEMORY)
 			failImageAllocation();
 		failWriteOutput(out.path, error);

@@ -96,6 +96,8 @@ int main(int argc, char** argv)
 
 	HunkList& list = scan.hunks;
 	checkOutputs(outputs, scan.opened.paths, list.count > 0);
+	if (outputs.withDeps)
+		checkNamesForMake(scan.opened, outputs);
 	if (list.count > 0) {
 		mergeHunks(list);
 		writeIpsPatch(list, baserom, scan.pastEnd, outputs);

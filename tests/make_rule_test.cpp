@@ -323,4 +323,18 @@ TEST(DependencyFile, TildeAtTheStartIsRefused)
 	EXPECT_EQ(listDir(dir.path), (std::vector<std::string>{"baserom.gba", "ld_script.txt", "~"}));
 }
 
+TEST(DependencyFile, NamesAreCheckedBeforeThePatchIsWritten)
+{
+	// The patch on standard output would show any byte written before the
+	// refusal.
+	ScratchDir dir;
+	writeFile(dir / "baserom.gba", romBytes(0x100));
+	writeFile(dir / "ld_script.txt", "	data/t;x.o(.rodata);\n");
+	writeFile(dir / "data/t;x.s", ".incbin \"baserom.gba\", 0x10, 4\n");
+	RunResult r = run(ROMQUARRY, {"-o", "/dev/stdout", "--MD", "deps.d"}, dir.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, "");
+	EXPECT_NE(r.err.find("\na file name with a semicolon cannot go into \"deps.d\"\n"), std::string::npos) << r.err;
+}
+
 } // namespace

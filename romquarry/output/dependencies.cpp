@@ -1,5 +1,6 @@
 #include "romquarry/output/dependencies.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,9 +70,8 @@ void escapeForMake(const std::string& path, MakeRole role, std::string& escaped)
 	endFailure();
 }
 
-void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs& outputs)
+void checkNamesForMake(const SourceList& sources, RunOutputs& outputs)
 {
-	const char* depsPath = outputs.deps.path;
 	const std::string patchPath = outputs.patch.path;
 	const char* unreadable = unreadableByMake(patchPath);
 	if (unreadable)
@@ -81,6 +81,13 @@ void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs
 		if (unreadable)
 			failUnreadableName(outputs, path, unreadable);
 	}
+}
+
+void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs& outputs)
+{
+	const char* depsPath = outputs.deps.path;
+	const std::string patchPath = outputs.patch.path;
+	assert(!unreadableByMake(patchPath));
 	FILE* out = openRunOutput(outputs, outputs.deps);
 
 	std::string phony, escaped;
@@ -89,6 +96,7 @@ void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs
 	for (size_t i = 0; i < sources.paths.size(); i++) {
 		if (sources.paths[i] == STANDARD_INPUT)
 			continue;
+		assert(!unreadableByMake(sources.paths[i]));
 		escapeForMake(sources.paths[i], MAKE_PREREQUISITE, escaped);
 		rule += i < fixedInputs ? " " : " \\\n ";
 		rule += escaped;

@@ -36,7 +36,12 @@ const char* unreadableByMake(const std::string& path);
 // backslashes in front of an escaped character doubled.
 void escapeForMake(const std::string& path, MakeRole role, std::string& escaped);
 
-// Opens outputs.deps and writes the patch's path, ":" and every file of
+// Fails when the patch or a file of `sources` has a name that
+// unreadableByMake refuses; called before any output is opened, so that
+// nothing is written for a dependency file that cannot be.
+void checkNamesForMake(const SourceList& sources, RunOutputs& outputs);
+
+// Opens outputs.deps, once checkNamesForMake has passed, and writes the patch's path, ":" and every file of
 // `sources`, then an empty rule for each source behind the first
 // `fixedInputs`, so that make does not stop when one is deleted. Put in
 // place by commitOutputs.

@@ -7,6 +7,7 @@
 
 #include "romsplice/large_memory.h"
 #include "romsplice/paint.h"
+#include "romsplice/window_index.h"
 
 void applyIpsPatch(unsigned char* image, uint64_t size, const PatchBuffer& patch)
 {
@@ -78,6 +79,19 @@ static PatchWindow newWindow(uint64_t size)
 	return window;
 }
 
+// Paints the window from the records the index lists for it, or from the
+// whole patch where they are more than the index holds.
+static void paintIndexed(WindowIndex& index, const PatchBuffer& patch, PatchWindow& window, uint64_t& first,
+                         uint64_t& last)
+{
+	const uint64_t* positions = nullptr;
+	size_t count = 0;
+	if (windowRecords(index, patch, window.start / index.windowSize, positions, count))
+		paintListed(patch, window, positions, count, first, last);
+	else
+		paintWindow(patch, window, first, last);
+}
+
 // Clears the window's bitmap for the next window.
 static void clearCoverage(PatchWindow& window)
 {
@@ -90,6 +104,12 @@ ImageWrite streamPatchedImage(int rom, uint64_t size, const PatchBuffer& patch, 
 	if (!window.bytes)
 		return IMAGE_NO_MEMORY;
 	uint64_t reach = patchReach(patch), first, last;
+	WindowIndex index;
+	if (!newWindowIndex(index, patch, WINDOW_SIZE, reach)) {
+		free(window.bytes);
+		free(window.covered);
+		return IMAGE_NO_MEMORY;
+	}
 	ImageWrite result = IMAGE_WRITTEN;
 	for (; window.start < size; window.start += window.length) {
 		window.length = smaller(WINDOW_SIZE, size - window.start);
@@ -99,7 +119,7 @@ ImageWrite streamPatchedImage(int rom, uint64_t size, const PatchBuffer& patch, 
 			break;
 		}
 		if (window.start < reach) {
-			paintWindow(patch, window, first, last);
+			paintIndexed(index, patch, window, first, last);
 			clearCoverage(window);
 		}
 		if (!writeAll(out, window.bytes, window.length)) {
@@ -107,6 +127,7 @@ ImageWrite streamPatchedImage(int rom, uint64_t size, const PatchBuffer& patch, 
 			break;
 		}
 	}
+	releaseWindowIndex(index);
 	free(window.bytes);
 	free(window.covered);
 	return result;
@@ -131,15 +152,18 @@ ImageWrite overlayPatch(int out, uint64_t size, const PatchBuffer& patch)
 		return IMAGE_WRITTEN;
 	uint64_t windowSize = smaller(reach, WINDOW_SIZE);
 	PatchWindow window = newWindow(windowSize);
-	ImageWrite result = window.bytes ? IMAGE_WRITTEN : IMAGE_NO_MEMORY;
+	WindowIndex index{};
+	bool indexed = window.bytes && newWindowIndex(index, patch, windowSize, reach);
+	ImageWrite result = indexed ? IMAGE_WRITTEN : IMAGE_NO_MEMORY;
 	for (; result == IMAGE_WRITTEN && window.start < reach; window.start += window.length) {
 		window.length = smaller(windowSize, reach - window.start);
 		uint64_t first, last;
-		paintWindow(patch, window, first, last);
+		paintIndexed(index, patch, window, first, last);
 		if (!writeCovered(out, window, first, last))
 			result = IMAGE_WRITE_FAILED;
 		clearCoverage(window);
 	}
+	releaseWindowIndex(index);
 	free(window.bytes);
 	free(window.covered);
 	return result;

@@ -8,5 +8,6 @@ SOURCES = \
 	paint.cpp \
 	patch.cpp \
 	read_block.cpp \
-	rom_image.cpp
+	rom_image.cpp \
+	window_index.cpp
 MAIN = romsplice.cpp

@@ -3,11 +3,14 @@
 # against cat and the plain reading), and romsplice against the
 # work it cannot avoid (reading the patch and copying the image over an
 # existing copy), at a tenth, once and ten times the reference work; each
-# pair runs side by side, alternating. Prints a table of medians.
-# Usage: bench/run.sh [RUNS]    (default 7 runs per figure)
+# pair runs side by side, alternating. Then times the plain Makefile's
+# build of a fresh copy of the tree in a project's tools/romtools/ with
+# hyperfine. Prints a table of medians.
+# Usage: bench/run.sh [RUNS [JOBS]]    (default 7 runs per figure; make -j16)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
+jobs=${2:-16}
 build="$root/build-bench"
 work="${TMPDIR:-/tmp}/romtools-bench"
 
@@ -74,4 +77,17 @@ for size in 3355443 33554432 335544320; do
 	row "romsplice, $((size / 1048576)) MiB image, streamed, vs cat" "$1" "$3" "$2" "$limit"
 	rm -rf "$dir"
 done
+
+# The plain Makefile: make -jJOBS with its default flags in a fresh copy of
+# the tree where a project keeps its tools, as a fresh clone builds it.
+if command -v hyperfine >/dev/null; then
+	tools="$work/project/tools/romtools"
+	hyperfine --style none --runs "$runs" --warmup 1 --export-csv "$work/make.csv" \
+		--prepare "rm -rf '$tools' && mkdir -p '$tools' && cp -R '$root/Makefile' '$root/ips' '$root/common' '$root/romquarry' '$root/romsplice' '$tools' && rm -f '$tools/romquarry/romquarry' '$tools/romsplice/romsplice'" \
+		"make -s -j$jobs -C '$tools'" >/dev/null
+	awk -F, -v n="make -j$jobs, fresh copy in tools/romtools/" \
+		'NR == 2 { printf "| %-34s | %8.1f |        - |     - |        - |        - |\n", n, $4 * 1000 }' "$work/make.csv"
+else
+	echo "hyperfine is not installed: the make build is not timed" >&2
+fi
 rm -rf "$work"

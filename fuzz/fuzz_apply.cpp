@@ -13,6 +13,7 @@
 #include "romsplice/apply.h"
 #include "romsplice/paint.h"
 #include "romsplice/patch.h"
+#include "romsplice/window_index.h"
 
 static const size_t GUARD = 64;
 static const uint64_t IMAGE_SIZES[] = {0, 1, 5, 256, 0x1003, 0x10001};
@@ -65,14 +66,19 @@ static std::string model(const Variant& variant, std::vector<unsigned char>& ima
 // Aborts unless painting the patch a window at a time over `original`, for
 // windows of several sizes, gives `expected` inside an image of `n` bytes,
 // marks exactly the bytes that changed or that some record covers, and
-// keeps every mark inside the span it reports.
+// keeps every mark inside the span it reports; and that the records the
+// window index lists for each window paint it the same.
 static void checkWindows(const PatchBuffer& patch, const std::vector<unsigned char>& original, uint64_t n,
                          const std::vector<unsigned char>& expected)
 {
 	// Small windows only on small images: each window reads every record.
 	for (uint64_t size : {uint64_t(n <= 0x100 ? 3 : 0x101), uint64_t(0x1000)}) {
-		std::vector<unsigned char> bytes(size);
-		std::vector<uint64_t> covered(coverageWords(size));
+		std::vector<unsigned char> bytes(size), listedBytes(size);
+		std::vector<uint64_t> covered(coverageWords(size)), listedCovered(coverageWords(size));
+		WindowIndex index;
+		uint64_t reach = patchReach(patch);
+		if (!newWindowIndex(index, patch, size, reach))
+			abort();
 		for (uint64_t start = 0; start < n; start += size) {
 			uint64_t length = n - start < size ? n - start : size;
 			memcpy(bytes.data(), &original[start], length);
@@ -82,6 +88,18 @@ static void checkWindows(const PatchBuffer& patch, const std::vector<unsigned ch
 			paintWindow(patch, window, first, last);
 			if (first > last || last > length)
 				abort();
+			const uint64_t* positions;
+			size_t count;
+			if (start < reach && windowRecords(index, patch, start / size, positions, count)) {
+				memcpy(listedBytes.data(), &original[start], length);
+				std::fill(listedCovered.begin(), listedCovered.end(), 0);
+				PatchWindow listed{listedBytes.data(), listedCovered.data(), start, length};
+				uint64_t listedFirst, listedLast;
+				paintListed(patch, listed, positions, count, listedFirst, listedLast);
+				if (!std::equal(bytes.begin(), bytes.begin() + long(length), listedBytes.begin()) ||
+				    listedCovered != covered)
+					abort();
+			}
 			for (uint64_t i = 0; i < length; i++) {
 				if (bytes[i] != expected[start + i])
 					abort();
@@ -92,6 +110,7 @@ static void checkWindows(const PatchBuffer& patch, const std::vector<unsigned ch
 					abort();
 			}
 		}
+		releaseWindowIndex(index);
 	}
 }
 

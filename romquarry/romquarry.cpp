@@ -106,6 +106,8 @@ int main(int argc, char** argv)
 
 	HunkList& list = scan.hunks;
 	checkOutputs(outputs, scan.opened, list.count > 0);
+	if (outputs.withDeps)
+		checkNamesForMake(scan.opened, outputs);
 	if (list.count > 0) {
 		mergeHunks(list);
 		writeIpsPatch(list, scan.rom, scan.pastEnd, outputs);

@@ -8,6 +8,26 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+// The copy stopped at `at` of `from` with errno set. copy_file_range does not
+// say which of the two files failed; reading a byte of `from` there does:
+// it fails when `from` does (errno then says why), finds nothing when
+// `from` has become shorter, and otherwise leaves the fault to `to`.
+static CopyResult failedSide(int from, off_t at)
+{
+	int error = errno;
+	unsigned char byte;
+	ssize_t n;
+	do
+		n = pread(from, &byte, 1, at);
+	while (n < 0 && errno == EINTR);
+	if (n < 0)
+		return COPY_READ_FAILED;
+	if (n == 0)
+		return COPY_SHORT;
+	errno = error;
+	return COPY_FAILED;
+}
+
 CopyResult copyInKernel(int from, int to, uint64_t size)
 {
 	off_t in = 0, out = 0;
@@ -22,7 +42,7 @@ CopyResult copyInKernel(int from, int to, uint64_t size)
 		if (n == 0)
 			return COPY_SHORT;
 		if (n < 0)
-			return errno == EIO ? COPY_SHORT : COPY_FAILED;
+			return failedSide(from, in);
 		size -= uint64_t(n);
 		first = false;
 	}

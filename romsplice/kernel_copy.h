@@ -8,7 +8,8 @@ enum CopyResult {
 	COPY_DONE,
 	COPY_UNSUPPORTED, // nothing was copied: the system or the pair of files can't
 	COPY_SHORT,       // `from` ended early
-	COPY_FAILED,      // a write to `to` failed
+	COPY_READ_FAILED, // reading `from` failed; errno says why
+	COPY_FAILED,      // a write to `to` failed; errno says why
 };
 
 // Copies the first `size` bytes of `from` to the same place in `to`.

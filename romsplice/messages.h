@@ -51,8 +51,7 @@ static const char MSG_STDOUT[] = "failed to write standard output\n";
 [[noreturn]] void failOpenInput(const char* path, int error);
 [[noreturn]] void failPatchAllocation();
 [[noreturn]] void failImageAllocation();
-// A ROM that is not a regular file could not be read, for the system's
-// reason.
+// The ROM could not be read, for the system's reason.
 [[noreturn]] void failRomRead(int error);
 // A ROM that is not a regular file and gives more than `limit` bytes,
 // which is what romsplice holds of one.

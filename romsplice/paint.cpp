@@ -120,6 +120,28 @@ void paintWindow(const PatchBuffer& patch, PatchWindow& window, uint64_t& first,
 		first = last;
 }
 
+void paintListed(const PatchBuffer& patch, PatchWindow& window, const uint64_t* positions, size_t count,
+                 uint64_t& first, uint64_t& last)
+{
+	first = window.length;
+	last = 0;
+	PatchRecord record;
+	uint64_t begin = 0, end = 0, skip = 0;
+	for (size_t i = 0; i < count; i++) {
+		recordAt(patch, window, positions[i], record, begin, end, skip);
+		if (begin < first)
+			first = begin;
+		if (end > last)
+			last = end;
+		if (!window.covered)
+			paint(record, window, begin, end, skip);
+	}
+	if (window.covered)
+		paintLatestFirst(patch, window, positions, count);
+	if (first > last)
+		first = last;
+}
+
 uint64_t runEnd(const uint64_t* covered, uint64_t from, uint64_t limit, bool set)
 {
 	for (uint64_t at = from; at < limit; at = at / 64 * 64 + 64) {

@@ -7,6 +7,7 @@
 #ifndef ROMSPLICE_PAINT_H
 #define ROMSPLICE_PAINT_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "romsplice/patch.h"
@@ -49,6 +50,12 @@ uint64_t patchReach(const PatchBuffer& patch);
 // span [first, last) of the window that holds every covered byte (empty,
 // first == last, when no record touches the window).
 void paintWindow(const PatchBuffer& patch, PatchWindow& window, uint64_t& first, uint64_t& last);
+
+// Paints the `count` records at `positions` (in file order), which are those
+// of the patch that touch the window, as paintWindow paints every record;
+// with `covered`, latest first however many they are.
+void paintListed(const PatchBuffer& patch, PatchWindow& window, const uint64_t* positions, size_t count,
+                 uint64_t& first, uint64_t& last);
 
 // The end of the run of bytes whose covered bit is `set` that starts at
 // `from`, looking no further than `limit`: the first place at or past

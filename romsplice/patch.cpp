@@ -1,13 +1,12 @@
 #include "romsplice/patch.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "ips/ips.h"
 #include "romsplice/large_memory.h"
 #include "romsplice/messages.h"
+#include "romsplice/read_block.h"
 
 static const uint64_t FIRST_READ = 1 << 16;
 static const uint64_t LARGEST_FIRST_READ = 1 << 26;
@@ -19,22 +18,16 @@ static_assert(sizeof(off_t) >= 8, "file positions must hold every record's end")
 // nothing is read once they are.
 static bool have(PatchBuffer& patch, uint64_t upTo)
 {
-	while (patch.size < upTo && patch.fd >= 0) {
-		if (patch.size == patch.capacity) {
-			uint64_t grown = patch.capacity * 2;
-			unsigned char* moved = grown <= SIZE_MAX ? static_cast<unsigned char*>(realloc(patch.bytes, size_t(grown))) : nullptr;
-			if (!moved)
-				failPatchAllocation();
-			patch.bytes = moved;
-			patch.capacity = grown;
-		}
-		ssize_t n = read(patch.fd, patch.bytes + patch.size, size_t(patch.capacity - patch.size));
-		if (n < 0 && errno == EINTR)
-			continue;
-		if (n <= 0)
+	if (patch.size < upTo && patch.fd >= 0) {
+		GrowingBlock block{patch.bytes, patch.size, patch.capacity};
+		BlockRead read = readIntoBlock(patch.fd, block, upTo, UINT64_MAX);
+		patch.bytes = block.bytes;
+		patch.size = block.size;
+		patch.capacity = block.capacity;
+		if (read == BLOCK_NO_MEMORY)
+			failPatchAllocation();
+		if (read != BLOCK_HOLDS)
 			patch.fd = -1; // the end, or a failure: either way the bytes stop here
-		else
-			patch.size += uint64_t(n);
 	}
 	return patch.size >= upTo;
 }

@@ -3,41 +3,31 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/fail.h"
 #include "romsplice/apply.h"
 #include "romsplice/kernel_copy.h"
 #include "romsplice/large_memory.h"
 #include "romsplice/messages.h"
+#include "romsplice/read_block.h"
 
 static const uint64_t FIRST_ROM_BLOCK = 1 << 20;
 
 // Reads what `fd` holds to its end, up to one byte past the limit.
 static void readToEnd(RomImage& rom, const char* path)
 {
-	uint64_t capacity = FIRST_ROM_BLOCK;
-	rom.bytes = static_cast<unsigned char*>(malloc(size_t(capacity)));
-	rom.size = 0;
-	for (;;) {
-		if (!rom.bytes)
-			failImageAllocation();
-		if (rom.size > ROM_MEMORY_LIMIT)
-			failRomWithoutEnd(path, ROM_MEMORY_LIMIT);
-		if (rom.size == capacity) {
-			capacity = capacity * 2 < ROM_MEMORY_LIMIT + 1 ? capacity * 2 : ROM_MEMORY_LIMIT + 1;
-			rom.bytes = static_cast<unsigned char*>(realloc(rom.bytes, size_t(capacity)));
-			continue;
-		}
-		ssize_t n = read(rom.fd, rom.bytes + rom.size, size_t(capacity - rom.size));
-		if (n < 0 && errno == EINTR)
-			continue;
-		if (n < 0)
-			failRomRead(errno);
-		if (n == 0)
-			return;
-		rom.size += uint64_t(n);
-	}
+	GrowingBlock block{static_cast<unsigned char*>(malloc(size_t(FIRST_ROM_BLOCK))), 0, FIRST_ROM_BLOCK};
+	if (!block.bytes)
+		failImageAllocation();
+	BlockRead read = readIntoBlock(rom.fd, block, ROM_MEMORY_LIMIT + 1, ROM_MEMORY_LIMIT + 1);
+	rom.bytes = block.bytes;
+	rom.size = block.size;
+	if (read == BLOCK_NO_MEMORY)
+		failImageAllocation();
+	if (read == BLOCK_READ_FAILED)
+		failRomRead(errno);
+	if (read == BLOCK_HOLDS)
+		failRomWithoutEnd(path, ROM_MEMORY_LIMIT);
 }
 
 void loadRom(RomImage& rom, FILE* stream, const char* path)
@@ -67,6 +57,8 @@ static ImageWrite writeImage(const RomImage& rom, const PatchBuffer& patch, Outp
 		return overlayPatch(to, rom.size, patch);
 	if (copied == COPY_SHORT)
 		return IMAGE_ROM_SHORT;
+	if (copied == COPY_READ_FAILED)
+		return IMAGE_READ_FAILED;
 	if (copied == COPY_FAILED)
 		return IMAGE_WRITE_FAILED;
 	return streamPatchedImage(rom.fd, rom.size, patch, to);
@@ -82,6 +74,8 @@ void writePatchedImage(const RomImage& rom, const PatchBuffer& patch, OutputFile
 		abandonOutput(out);
 		if (written == IMAGE_ROM_SHORT)
 			failRomShrank();
+		if (written == IMAGE_READ_FAILED)
+			failRomRead(error);
 		if (written == IMAGE_NO_MEMORY)
 			failImageAllocation();
 		failWriteOutput(out.path, error);

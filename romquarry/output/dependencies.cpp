@@ -1,5 +1,6 @@
 #include "romquarry/output/dependencies.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -75,9 +76,8 @@ void escapeForMake(const std::string& path, MakeRole role, std::string& escaped)
 	endFailure();
 }
 
-void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs& outputs)
+void checkNamesForMake(const SourceList& sources, RunOutputs& outputs)
 {
-	const char* depsPath = outputs.deps.path;
 	const std::string patchPath = outputs.patch.path;
 	const char* unreadable = unreadableByMake(patchPath);
 	if (unreadable)
@@ -89,6 +89,13 @@ void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs
 				failUnreadableName(outputs, path, unreadable);
 		}
 	}
+}
+
+void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs& outputs)
+{
+	const char* depsPath = outputs.deps.path;
+	const std::string patchPath = outputs.patch.path;
+	assert(!unreadableByMake(patchPath));
 	FILE* out = openRunOutput(outputs, outputs.deps);
 
 	std::string phony, escaped;
@@ -100,6 +107,7 @@ void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs
 		if (listed && !sources.named[i])
 			continue;
 		const std::string& path = listed ? sources.paths[i] : sources.linkNames[i - sources.paths.size()];
+		assert(!unreadableByMake(path));
 		escapeForMake(path, MAKE_PREREQUISITE, escaped);
 		rule += i < fixedInputs ? " " : " \\\n ";
 		rule += escaped;

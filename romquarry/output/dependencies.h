@@ -28,11 +28,18 @@ const char* unreadableByMake(const std::string& path);
 // backslashes in front of an escaped character doubled.
 void escapeForMake(const std::string& path, MakeRole role, std::string& escaped);
 
-// Opens outputs.deps and writes the patch's path, ":" and every name of
-// `sources` (standard input, which names no file, left out), then an empty
-// rule for each name behind the first `fixedInputs` of the list (the linker
-// script and the base ROM, which the project has to have), so that make
-// does not stop when one is deleted. Put in place by commitOutputs.
+// Fails when the patch or a name of `sources` (its files and the links
+// among their names) is one that unreadableByMake refuses; called before
+// any output is opened, so that nothing is written for a dependency file
+// that cannot be.
+void checkNamesForMake(const SourceList& sources, RunOutputs& outputs);
+
+// Opens outputs.deps, once checkNamesForMake has passed, and writes the
+// patch's path, ":" and every name of `sources` (standard input, which
+// names no file, left out), then an empty rule for each name behind the
+// first `fixedInputs` of the list (the linker script and the base ROM,
+// which the project has to have), so that make does not stop when one is
+// deleted. Put in place by commitOutputs.
 void writeDependencies(const SourceList& sources, size_t fixedInputs, RunOutputs& outputs);
 
 #endif

@@ -13,7 +13,7 @@ int cmp_baserom(const void* a, const void* b)
 
 void mergeHunks(HunkList& list)
 {
-	// In place, unlike qsort, which may copy the whole list.
+	// In place, in the order of cmp_baserom.
 	std::sort(list.hunks, list.hunks + list.count,
 	          [](const Hunk& a, const Hunk& b) { return cmp_baserom(&a, &b) < 0; });
 	joinTouchingHunks(list);

@@ -4,7 +4,8 @@
 
 #include "romquarry/scan/hunks.h"
 
-// Three-way comparison of two Hunks by offset, in the form qsort takes.
+// Three-way comparison of the Hunks at `a` and `b` by offset: -1, 0 or 1.
+// The order mergeHunks sorts in.
 int cmp_baserom(const void* a, const void* b);
 
 // Sorts the list by offset, then joins its touching hunks.

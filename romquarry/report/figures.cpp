@@ -179,16 +179,28 @@ static std::vector<ReportLine> largestLines(const ReportInput& input)
 	return lines;
 }
 
-ReportFigures reportFigures(const ReportInput& input)
+// Ends the run, as the program's fault, after giving up `outputs` where given.
+[[noreturn]] static void failFigures(RunOutputs* outputs, const char* format, ...) ROMTOOLS_PRINTF(2, 3);
+
+static void failFigures(RunOutputs* outputs, const char* format, ...)
+{
+	if (outputs)
+		abandonOutputs(*outputs);
+	va_list args;
+	va_start(args, format);
+	failWith(format, args);
+}
+
+ReportFigures reportFigures(const ReportInput& input, RunOutputs* outputs)
 {
 	const std::vector<std::string>& names = *input.names;
 	const std::vector<ReportSpan>& spans = *input.spans;
 	// Spans are counted, and files named, in 32 bits.
 	if (spans.size() > UINT32_MAX)
-		fail(MSG_REPORT_SPAN_COUNT, spans.size());
+		failFigures(outputs, MSG_REPORT_SPAN_COUNT, spans.size());
 	for (const ReportSpan& span : spans) {
 		if (span.file >= names.size() || span.source >= names.size())
-			fail(MSG_REPORT_FILE_INDEX, unsigned(std::max(span.file, span.source)), names.size());
+			failFigures(outputs, MSG_REPORT_FILE_INDEX, unsigned(std::max(span.file, span.source)), names.size());
 	}
 	// A source is a group of its own; folders are keyed by their path.
 	std::vector<uint32_t> self(names.size());

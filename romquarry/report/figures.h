@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "romquarry/output/outputs.h"
 #include "romquarry/scan/scan_span.h"
 
 // One base-ROM span as a directive took it, each time the directive was
@@ -89,7 +90,11 @@ std::string subFolder(const std::string& path);
 // largest first, ties by key.
 std::vector<ReportGroup> groupSources(const ReportInput& input, std::string (*keyOf)(const std::string&));
 
-ReportFigures reportFigures(const ReportInput& input);
+// The figures of `input`, worked out once for every form. Input they cannot
+// be worked out from (more spans than 32 bits count, or a span that names a
+// file `names` does not hold) is a fault of the program and ends the run,
+// giving up `outputs` first where they are given.
+ReportFigures reportFigures(const ReportInput& input, RunOutputs* outputs = nullptr);
 
 // Writes all of `text` to `out`; false when that fails.
 bool putText(const std::string& text, FILE* out);

@@ -18,7 +18,7 @@ static bool (*const REPORT_WRITERS[REPORT_KINDS])(const ReportInput&, const Repo
 
 void writeReports(const ReportInput& input, RunOutputs& outputs)
 {
-	ReportFigures figures = reportFigures(input);
+	ReportFigures figures = reportFigures(input, &outputs);
 	for (int kind = 0; kind < REPORT_KINDS; kind++) {
 		if (!outputs.asked[kind])
 			continue;

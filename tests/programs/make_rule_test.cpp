@@ -37,7 +37,7 @@ bool haveMake()
 RunResult make(const Example& e, const std::vector<std::string>& extra = {})
 {
 	// Flags on make's command line reach the make that builds the tool.
-	std::vector<std::string> args{"--no-print-directory", std::string("CXX=") + ROMTOOLS_CXX, "CXXFLAGS=-O0"};
+	std::vector<std::string> args{"--no-print-directory", "-j4", std::string("CXX=") + ROMTOOLS_CXX, "CXXFLAGS=-O0"};
 	args.insert(args.end(), extra.begin(), extra.end());
 	return run(makeProgram(), args, e.dir.path);
 }
@@ -321,6 +321,20 @@ TEST(DependencyFile, TildeAtTheStartIsRefused)
 	EXPECT_EQ(r.err, "a file name with a tilde at its start cannot go into \"deps.d\"\n"
 	                 "  the file \"~/t.s\": rename it, since make cannot read such a name\n");
 	EXPECT_EQ(listDir(dir.path), (std::vector<std::string>{"baserom.gba", "ld_script.txt", "~"}));
+}
+
+TEST(DependencyFile, NamesAreCheckedBeforeThePatchIsWritten)
+{
+	// The patch on standard output would show any byte written before the
+	// refusal.
+	ScratchDir dir;
+	writeFile(dir / "baserom.gba", romBytes(0x100));
+	writeFile(dir / "ld_script.txt", "	data/t;x.o(.rodata);\n");
+	writeFile(dir / "data/t;x.s", ".incbin \"baserom.gba\", 0x10, 4\n");
+	RunResult r = run(ROMQUARRY, {"-o", "/dev/stdout", "--MD", "deps.d"}, dir.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, "");
+	EXPECT_NE(r.err.find("\na file name with a semicolon cannot go into \"deps.d\"\n"), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "romsplice/paint.h"
 #include "romsplice/patch.h"
+#include "romsplice/window_index.h"
 #include "support.h"
 
 namespace {
@@ -127,6 +128,74 @@ TEST(Visible, ManyRecordsInOneWindow)
 				EXPECT_EQ(isCovered(covered.data(), i), expected[i] != '.') << count << " records at " << i;
 		}
 	}
+}
+
+// The index lists, for each window in turn, exactly the records that cover
+// a byte of it, in file order, over several listings and past a window
+// that holds more than it can; painted from it, each window is what
+// paintWindow makes of the whole patch.
+TEST(WindowIndex, ListsEachWindowsRecordsAndPaintsThemAsTheWholePatch)
+{
+	const uint64_t SIZE = 4096, WINDOW = 64;
+	std::vector<In> records;
+	uint32_t seed = 1;
+	auto next = [&seed](uint32_t below) {
+		seed = seed * 1103515245 + 12345;
+		return (seed >> 8) % below;
+	};
+	// Records all over the image, many across window ends; then, in window
+	// 10, more than the index holds; then more all over.
+	for (size_t i = 0; i < 3 * INDEX_ENTRIES; i++) {
+		bool crowded = i >= INDEX_ENTRIES && i < 2 * INDEX_ENTRIES + 10;
+		uint32_t offset = crowded ? uint32_t(10 * WINDOW + next(WINDOW - 8)) : next(SIZE - 100);
+		records.push_back(In{offset, 1 + next(crowded ? 8 : 90), i % 3 == 0 ? int('0' + i % 50) : -1});
+	}
+	std::string bytes = encode(records);
+	PatchBuffer patch{-1, reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size(), bytes.size(), 0};
+	checkPatchRecords(patch, SIZE);
+
+	// Every record's position, in file order.
+	std::vector<uint64_t> positions;
+	PatchRecord record;
+	for (uint64_t at = 5, here = at; nextPatchRecord(patch, at, record); here = at)
+		positions.push_back(here);
+
+	WindowIndex index;
+	ASSERT_TRUE(newWindowIndex(index, patch, WINDOW, patchReach(patch)));
+	EXPECT_EQ(index.windows, SIZE / WINDOW);
+	size_t refused = 0;
+	for (uint64_t w = 0; w < index.windows; w++) {
+		std::vector<uint64_t> expected;
+		for (size_t i = 0; i < records.size(); i++) {
+			if (records[i].offset < (w + 1) * WINDOW && records[i].offset + records[i].length > w * WINDOW)
+				expected.push_back(positions[i]);
+		}
+		const uint64_t* listed = nullptr;
+		size_t count = 0;
+		if (!windowRecords(index, patch, w, listed, count)) {
+			EXPECT_GT(expected.size(), INDEX_ENTRIES) << "window " << w;
+			refused++;
+			continue;
+		}
+		ASSERT_EQ(std::vector<uint64_t>(listed, listed + count), expected) << "window " << w;
+		for (bool withBitmap : {true, false}) {
+			std::string whole(WINDOW, '.'), fromIndex(WINDOW, '.');
+			std::vector<uint64_t> wholeCovered(coverageWords(WINDOW)), indexCovered(coverageWords(WINDOW));
+			PatchWindow a{reinterpret_cast<unsigned char*>(&whole[0]), withBitmap ? wholeCovered.data() : nullptr,
+			              w * WINDOW, WINDOW};
+			PatchWindow b{reinterpret_cast<unsigned char*>(&fromIndex[0]),
+			              withBitmap ? indexCovered.data() : nullptr, w * WINDOW, WINDOW};
+			uint64_t firstA, lastA, firstB, lastB;
+			paintWindow(patch, a, firstA, lastA);
+			paintListed(patch, b, listed, count, firstB, lastB);
+			EXPECT_EQ(fromIndex, whole) << "window " << w << ", bitmap " << withBitmap;
+			EXPECT_EQ(indexCovered, wholeCovered) << "window " << w;
+			EXPECT_EQ(firstB, firstA) << "window " << w;
+			EXPECT_EQ(lastB, lastA) << "window " << w;
+		}
+	}
+	EXPECT_EQ(refused, 1u);
+	releaseWindowIndex(index);
 }
 
 TEST(Visible, RunEndsWhereTheBitChanges)

@@ -14,6 +14,7 @@
 #include "romquarry/report/map.h"
 #include "romquarry/report/map_cells.h"
 #include "romquarry/report/text.h"
+#include "romquarry/report/write_reports.h"
 #include "support.h"
 
 namespace {
@@ -206,6 +207,24 @@ TEST(Report, SpanOfAnUnknownFileIsAFault)
 	const std::vector<ReportSpan> spans = {{0x10, 4, 0, 1, 0}, {0x20, 4, 5, 1, 0}};
 	EXPECT_EXIT(reportFigures(ReportInput{"baserom.gba", ROM_SIZE, &NO_NAMES, &spans, 1}),
 	            ::testing::ExitedWithCode(1), "^internal error: a span names file 5 of 2\n$");
+}
+
+TEST(Report, FaultGivesUpTheOutputsOpenAlready)
+{
+	// The patch is open (as a temporary file) when the figures are worked
+	// out; a fault there leaves nothing behind.
+	ScratchDir dir;
+	const std::vector<ReportSpan> spans = {{0x20, 4, 5, 1, 0}};
+	std::string patch = dir / "baserom.ips", report = dir / "report.txt";
+	auto writeWithPatchOpen = [&] {
+		RunOutputs outputs;
+		const char* reports[REPORT_KINDS] = {report.c_str(), nullptr, nullptr};
+		planOutputs(outputs, patch.c_str(), nullptr, reports);
+		openRunOutput(outputs, outputs.patch);
+		writeReports(ReportInput{"baserom.gba", ROM_SIZE, &NO_NAMES, &spans, 1}, outputs);
+	};
+	EXPECT_EXIT(writeWithPatchOpen(), ::testing::ExitedWithCode(1), "^internal error: a span names file 5 of 2\n$");
+	EXPECT_EQ(listDir(dir.path), std::vector<std::string>{});
 }
 
 TEST(Report, WriteFailuresAreReported)

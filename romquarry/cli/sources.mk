@@ -1,0 +1,3 @@
+# The files of this layer's library, for the plain Makefile and CMake.
+SOURCES = \
+	options.cpp

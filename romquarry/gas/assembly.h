@@ -1,6 +1,9 @@
 // The state of one assembly as the --gas reading keeps it, shared by the
 // parts of the reader: input, statements, expressions, symbols, conditions,
-// macros and directives.
+// macros and directives. It also declares what each part gives the others,
+// under a heading that names its file: the parts call one another in a
+// ring (a statement calls a macro, whose body is statements), which
+// headers of their own would only repeat as an include ring.
 #ifndef ROMQUARRY_GAS_ASSEMBLY_H
 #define ROMQUARRY_GAS_ASSEMBLY_H
 

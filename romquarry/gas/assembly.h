@@ -25,7 +25,7 @@ struct IncludeFrame;
 // Assembly::names and a line in that file.
 struct Location {
 	uint32_t name;
-	int32_t line;
+	uint32_t line; // counting on past 2^31, as the assembler's do
 };
 
 // Where a statement stands in a file that was opened: what a span records.
@@ -69,7 +69,7 @@ struct Frame {
 	// taken out) and where the next one starts, and whether a /* comment
 	// is open at the end of the line.
 	uint32_t file;
-	int32_t line;
+	uint32_t line;
 	std::string statements;
 	size_t next;
 	bool inComment;
@@ -79,7 +79,7 @@ struct Frame {
 	// What messages call the file and the line number they add to the
 	// physical one (both changed by "# LINE "FILE"" markers).
 	uint32_t shownName;
-	int32_t shownDelta;
+	uint32_t shownDelta; // modulo 2^32
 	// Bodies: where each statement was written, and which one comes next.
 	std::shared_ptr<const Body> body;
 	size_t index;

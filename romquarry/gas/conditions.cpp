@@ -214,6 +214,6 @@ void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, 
 			what = "a call of a macro that holds .incbin or .include";
 	}
 	if (what)
-		gasFailAt(a, c.where, "this condition decides %s at %s:%d, but %s", what, a.names[a.at.name].c_str(),
+		gasFailAt(a, c.where, "this condition decides %s at %s:%u, but %s", what, a.names[a.at.name].c_str(),
 		          a.at.line, c.why.c_str());
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "common/open_input.h"
+#include "common/shown_name.h"
 #include "romquarry/gas/assembly.h"
 #include "romquarry/scan/include_path.h"
 
@@ -89,7 +90,7 @@ bool pushFile(Assembly& a, const std::string& path)
 	}
 	frame.file = noteFile(a, path);
 	frame.shownName = uint32_t(a.names.size());
-	a.names.push_back(standardInput ? "{standard input}" : path);
+	a.names.push_back(standardInput ? "{standard input}" : shownName(path));
 	frame.conditionsAtStart = a.conditions.size();
 	a.frames.push_back(std::move(frame));
 	return true;
@@ -134,7 +135,7 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 		if (plain) {
 			statement = trimBlanks(std::string_view(start, size_t(end - start)));
 			a.at = Location{frame.shownName, frame.line + frame.shownDelta};
-			a.place = Place{frame.file, frame.line};
+			a.place = Place{frame.file, int32_t(frame.line)};
 			return true;
 		}
 	}
@@ -142,7 +143,7 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 	statement = trimBlanks(std::string_view(frame.statements).substr(frame.next, end - frame.next));
 	frame.next = end + 1;
 	a.at = Location{frame.shownName, frame.line + frame.shownDelta};
-	a.place = Place{frame.file, frame.line};
+	a.place = Place{frame.file, int32_t(frame.line)};
 	return true;
 }
 

@@ -3,31 +3,50 @@
 // of the C preprocessor.
 #include <cstring>
 
+#include "common/shown_name.h"
+
 #include "romquarry/gas/assembly.h"
 
 // A "# LINE "FILE"" line, as the C preprocessor writes them: the next line
-// is line LINE of FILE in messages.
+// is line LINE of FILE in messages. LINE is read as the assembler reads it:
+// a 64-bit constant (more digits make it none), taken only where it fits an
+// int; a negative one (a constant past 2^63, seen as signed) is rejected
+// with a warning, and any other the marker does not stand for one at all.
 static void takeLineMarker(Assembly& a, Frame& frame, const char* p, const char* end)
 {
 	p++;
 	while (p < end && (*p == ' ' || *p == '\t'))
 		p++;
-	int64_t number = 0;
+	uint64_t number = 0;
+	bool constant = true;
 	const char* digits = p;
-	while (p < end && *p >= '0' && *p <= '9' && number < INT32_MAX)
-		number = number * 10 + (*p++ - '0');
+	for (; p < end && *p >= '0' && *p <= '9'; p++) {
+		uint64_t digit = uint64_t(*p - '0');
+		if (number > (UINT64_MAX - digit) / 10)
+			constant = false;
+		number = number * 10 + digit;
+	}
 	if (p == digits)
 		return;
+	int64_t value = int64_t(number);
+	if (!constant || value > INT32_MAX || value < INT32_MIN)
+		return;
+	if (value < 0) {
+		a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+		gasWarn(a, "line numbers must be positive; line number %d rejected", int(value));
+		return;
+	}
 	while (p < end && (*p == ' ' || *p == '\t'))
 		p++;
 	if (p < end && *p == '"') {
 		const char* close = static_cast<const char*>(memchr(p + 1, '"', size_t(end - p - 1)));
 		if (close) {
 			frame.shownName = uint32_t(a.names.size());
-			a.names.emplace_back(p + 1, close);
+			a.names.push_back(shownName(std::string(p + 1, close)));
 		}
 	}
-	frame.shownDelta = int32_t(number - (int64_t(frame.line) + 1));
+	// Shown lines count on past 2^31 as the assembler's unsigned ones do.
+	frame.shownDelta = uint32_t(value) - (frame.line + 1);
 }
 
 // `p` moved to the first byte of class `stop` (the text ends in a NUL, which is one).

@@ -58,7 +58,7 @@ void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::s
 		if (frame.kind != FRAME_FILE)
 			continue;
 		if (!innermost)
-			chain.push_back(IncludeFrame{a.names[frame.shownName].c_str(), frame.line + frame.shownDelta, nullptr});
+			chain.push_back(IncludeFrame{a.names[frame.shownName].c_str(), int32_t(frame.line + frame.shownDelta), nullptr});
 		innermost = false;
 	}
 	for (size_t i = 0; i < chain.size(); i++)
@@ -102,6 +102,5 @@ void gasWarn(const Assembly& a, const char* format, ...)
 	va_end(args);
 	if (a.settings.fatalWarnings)
 		fail("%s", located(a, a.at, what + " (warnings are fatal)").c_str());
-	fflush(stdout);
-	fputs(located(a, a.at, what).c_str(), stderr);
+	failureLine("%s", located(a, a.at, what).c_str());
 }

@@ -69,6 +69,7 @@ static const char MSG_NESTED_TOO_DEEPLY[] = "%s:%d: include nested too deeply\n"
 static const char MSG_MALFORMED_INCBIN[] = "%s:%d: malformed incbin\n";
 static const char MSG_OFFSET_LIMIT[] = "%s:%d: offset exceeds encodable limit\n";
 static const char MSG_SIZE_LIMIT[] = "%s:%d: size exceeds encodable limit\n";
+static const char MSG_OUT_OF_MEMORY[] = "not enough memory to hold %s\n"; // what the run was holding
 static const char MSG_WRITE_BUFFER[] = "failed to allocate write buffer\n";
 static const char MSG_BASEROM_SEEK[] = "seek\n";
 static const char MSG_BASEROM_READ[] = "read\n";

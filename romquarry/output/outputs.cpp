@@ -132,6 +132,14 @@ void failOutputsBecause(RunOutputs& outputs, int error, const char* format, ...)
 	endFailure();
 }
 
+void failOutOfMemory(RunOutputs& outputs, const char* what)
+{
+	abandonOutputs(outputs);
+	failureLine(MSG_OUT_OF_MEMORY, what);
+	contextOutOfMemory();
+	endFailure();
+}
+
 void failPatchWrite(RunOutputs& outputs, int error)
 {
 	abandonOutputs(outputs);

@@ -5,6 +5,7 @@
 #define ROMQUARRY_GAS_ASSEMBLY_H
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -63,8 +64,13 @@ enum FrameKind {
 // One source of statements: a file, or a body being expanded.
 struct Frame {
 	FrameKind kind;
-	std::string text; // the file's bytes, or this pass of the body
-	size_t pos;       // where the next line starts
+	// A file's window on its bytes (see input.cpp), or this pass of the body.
+	std::string text;
+	size_t pos; // where the next line starts
+	// Files: the stream still to be read, null once read to its end, and
+	// whether the frame closes it (standard input stays open).
+	FILE* stream;
+	bool ownsStream;
 	// Files: the line just read, the current line's statements (comments
 	// taken out) and where the next one starts, and whether a /* comment
 	// is open at the end of the line.
@@ -190,13 +196,25 @@ bool nextStatement(Assembly& a, std::string_view& statement);
 // Pops the innermost frame, starting the next pass of a repeat instead
 // where one is left. False where the frame is gone.
 bool endFrame(Assembly& a);
-// Cuts the line that starts at `p` into statements, taking the comments out
-// (a /* comment may go on past the line) and keeping strings and character
-// constants whole, and returns where the line ends. `plain` tells whether the
-// line is one statement as it stands; otherwise its statements are in
-// frame.statements, each ended by a newline. The text behind `textEnd` is a
-// NUL, as in a std::string; NULs before it are ordinary bytes.
-const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEnd, bool& plain);
+// Makes the window of the file `frame` hold the line that starts at
+// frame.pos whole, up to its newline or the file's end, dropping the bytes
+// before it; false when the file has nothing left. Fails for a line longer
+// than the window may grow.
+bool fillLine(Assembly& a, Frame& frame);
+// Drops the window's bytes before `keepFrom` and reads more of the file
+// behind the rest; false at its end.
+bool readMore(Assembly& a, Frame& frame, size_t keepFrom);
+// Closes the files of every frame still open.
+void closeFrames(Assembly& a);
+// Cuts the line that starts at frame.pos, whole in the window, into
+// statements, taking the comments out (a /* comment may go on past the
+// line, and the window is then moved on) and keeping strings and character
+// constants whole, and returns where the line ends in the window. `plain`
+// tells whether the line is one statement as it stands (the window is then
+// as it was); otherwise its statements are in frame.statements, each ended
+// by a newline. The text behind the window is a NUL, as in a std::string;
+// NULs before it are ordinary bytes.
+size_t cutLine(Assembly& a, Frame& frame, bool& plain);
 // Where `path` is found as the assembler looks for .include and .incbin
 // files: as written, then below each include directory; `st` gets what
 // stat says of it. False if nowhere.

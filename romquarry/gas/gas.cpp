@@ -48,6 +48,7 @@ void gasAssemble(const GasSettings& settings, const char* path, GasResult& resul
 		if (!statement.empty())
 			assembleStatement(a, statement);
 	}
+	closeFrames(a);
 	// Also where .end ended the assembly inside a conditional.
 	if (!a.conditions.empty())
 		gasFailAt(a, a.conditions.back().where, ".if is not closed by .endif");

@@ -64,16 +64,32 @@ static const char* lineEnd(const char* p, const char* textEnd)
 	return newline ? newline : textEnd;
 }
 
-const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEnd, bool& plain)
+// Whether the line that starts at `p` ends in the window: at a newline
+// before `textEnd`, or at the end of a file read whole.
+static bool lineInWindow(const Frame& frame, const char* p, const char* textEnd)
+{
+	return !frame.stream || memchr(p, '\n', size_t(textEnd - p)) != nullptr;
+}
+
+size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 {
 	std::string& out = frame.statements;
 	out.clear();
 	frame.next = 0;
 	plain = false;
+	const char* text = frame.text.data();
+	const char* textEnd = text + frame.text.size();
+	const char* p = text + frame.pos;
+	// After the window has moved on: its bytes from frame.pos.
+	auto rebase = [&]() {
+		text = frame.text.data();
+		textEnd = text + frame.text.size();
+		p = text + frame.pos;
+	};
 	if (!frame.inComment && p < textEnd && *p == '#') {
 		const char* end = lineEnd(p, textEnd);
 		takeLineMarker(a, frame, p, end);
-		return end;
+		return size_t(end - text);
 	}
 	plain = !frame.inComment;
 	const char* run = p; // the start of text copied as it stands
@@ -84,9 +100,18 @@ const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEn
 			while (star + 1 < end && !(star[0] == '*' && star[1] == '/'))
 				star++;
 			if (star + 1 >= end) {
-				p = run = end;
-				if (end >= textEnd)
+				if (end >= textEnd) {
+					// The window ends inside the comment: what it holds is
+					// passed over, but for a last '*' that may begin "*/".
+					frame.pos = size_t((end > p ? end - 1 : p) - text);
+					bool more = readMore(a, frame, frame.pos);
+					rebase();
+					run = p;
+					if (more)
+						continue;
+					p = run = textEnd;
 					break;
+				}
 				// The comment goes on past the line, and the statement
 				// with it.
 				p = run = end + 1;
@@ -96,6 +121,13 @@ const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEn
 			frame.inComment = false;
 			p = run = star + 2;
 			out += ' ';
+			if (!lineInWindow(frame, p, textEnd)) {
+				// The rest of the line, whole in the window.
+				frame.pos = size_t(p - text);
+				fillLine(a, frame);
+				rebase();
+				run = p;
+			}
 			continue;
 		}
 		p = skipTo(p, CHAR_LINE_STOP);
@@ -147,5 +179,5 @@ const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEn
 		if (!out.empty())
 			out += '\n';
 	}
-	return p;
+	return size_t(p - text);
 }

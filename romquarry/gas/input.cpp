@@ -39,21 +39,23 @@ static ssize_t readBlock(Frame& frame)
 {
 	if (!frame.stream)
 		return 0;
-	size_t had = frame.text.size();
-	frame.text.resize(had + READ_BLOCK);
+	// Read aside first, so that the end of a file costs the window nothing.
+	char block[READ_BLOCK];
+	size_t want = sizeof block;
 	ssize_t n;
 	int fd = fileno(frame.stream);
 	if (fd < 0) {
 		// A stream that has no descriptor (one kept in memory).
-		n = ssize_t(fread(&frame.text[had], 1, READ_BLOCK, frame.stream));
+		n = ssize_t(fread(block, 1, want, frame.stream));
 		if (n == 0 && ferror(frame.stream))
 			n = -1;
 	} else {
 		do
-			n = read(fd, &frame.text[had], READ_BLOCK);
+			n = read(fd, block, want);
 		while (n < 0 && errno == EINTR);
 	}
-	frame.text.resize(had + size_t(n > 0 ? n : 0));
+	if (n > 0)
+		frame.text.append(block, size_t(n));
 	if (n == 0)
 		closeStream(frame);
 	return n;

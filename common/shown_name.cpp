@@ -30,11 +30,11 @@ std::string shownName(const std::string& name)
 	return out;
 }
 
-void writeShown(FILE* stream, const char* text, size_t size)
+void writeShown(FILE* stream, const char* text, size_t size, bool keepNewlines)
 {
 	for (size_t i = 0; i < size; i++) {
 		unsigned char c = static_cast<unsigned char>(text[i]);
-		if (shownEscaped(c, true))
+		if (shownEscaped(c, keepNewlines))
 			fprintf(stream, "\\x%c%c", HEX_DIGITS[c >> 4], HEX_DIGITS[c & 0xF]);
 		else
 			fputc(c, stream);

@@ -15,8 +15,8 @@ bool shownEscaped(unsigned char c, bool keepNewlines);
 // `name` with every control byte (the newline too) and DEL as "\xHH".
 std::string shownName(const std::string& name);
 
-// Writes `size` bytes of a message, each control byte and DEL but the
-// newline as "\xHH": the newlines are the message's own lines.
-void writeShown(FILE* stream, const char* text, size_t size);
+// Writes `size` bytes of a message, each control byte and DEL as "\xHH",
+// but, where `keepNewlines`, the newline: those are the message's own lines.
+void writeShown(FILE* stream, const char* text, size_t size, bool keepNewlines);
 
 #endif

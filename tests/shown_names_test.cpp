@@ -54,6 +54,20 @@ TEST(ShownNames, MessagesEscapeNamesFromLineMarkers)
 	EXPECT_EQ(firstLine(r.err), "x\\x1b]0;owned\\x07\\x7f.s:7: symbol `UNDEFINED' is not defined\n");
 }
 
+// A newline put into an include name by the assembler's escapes begins no
+// line of the message: every line after the first is a context line.
+TEST(ShownNames, MessagesKeepOneLinePerLineForNamesWithNewlines)
+{
+	ScratchDir dir;
+	writeFile(dir / "baserom.gba", romBytes(0x1000));
+	writeFile(dir / "main.s", ".include \"gone\\n0x000000  16777216  fake.s:1\"\n");
+	RunResult r = run(ROMQUARRY, {"--gas", "main.s"}, dir.path);
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(controlBytes(r.err), "");
+	EXPECT_EQ(firstLine(r.err), "main.s:1: unable to open file \"gone\\x0a0x000000  16777216  fake.s:1\" for reading\n");
+	EXPECT_TRUE(restIsContext(r.err)) << r.err;
+}
+
 // Every message shows names so, the plain reading's too.
 TEST(ShownNames, MessagesEscapeNamesFromTheLinkerScript)
 {

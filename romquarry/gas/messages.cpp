@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/shown_name.h"
 #include "romquarry/gas/assembly.h"
 #include "romquarry/messages/include_context.h"
 #include "romquarry/scan/past_end.h"
@@ -48,7 +49,7 @@ static void failureAt(const Assembly& a, const std::string& what)
 
 void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::string& tried, int error)
 {
-	failureAt(a, "unable to open file \"" + file + "\" for reading");
+	failureAt(a, "unable to open file \"" + shownName(file) + "\" for reading");
 	// The chain from the file that holds the statement: each file below it
 	// stands at the line that included the next, then the script's line.
 	std::vector<IncludeFrame> chain;

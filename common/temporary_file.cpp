@@ -63,9 +63,10 @@ int createTemporary(int dirFd, const std::string& name, std::string& tempName)
 
 bool linkTemporary(int dirFd, const std::string& name, std::string& linkName)
 {
-	return onNewName(dirFd, name, linkName, [dirFd, &name](const std::string& tried) {
-		       return linkat(dirFd, name.c_str(), dirFd, tried.c_str(), 0);
-	       }) == 0;
+	int made = onNewName(dirFd, name, linkName, [dirFd, &name](const std::string& tried) {
+		return linkat(dirFd, name.c_str(), dirFd, tried.c_str(), 0);
+	});
+	return made == 0;
 }
 
 void keepOwner(int fd, const struct stat& old)

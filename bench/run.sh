@@ -61,6 +61,20 @@ set -- $($measure "$dir" "$build/romquarry/romquarry" -- cat ld_script.txt baser
 row "romquarry, 1,000,000 blanks in a line vs cat" "$1" "$3" "$2" 8192
 rm -rf "$dir"
 
+# romquarry --gas: one source of 200 MB, a directive and then comments, read
+# from the file and through a pipe; the reading holds a window of it.
+dir="$work/comments"
+mkdir -p "$dir"
+head -c 65536 /dev/zero > "$dir/baserom.gba"
+awk 'BEGIN { print ".incbin \"baserom.gba\", 0x10, 4"; line = "@ a comment"
+	while (length(line) < 99) line = line " a comment"
+	for (i = 0; i < 2000000; i++) print substr(line, 1, 99) }' > "$dir/c.s"
+set -- $($measure "$dir" "$build/romquarry/romquarry" --gas c.s -- cat baserom.gba c.s)
+row "romquarry --gas, 200 MB source vs cat" "$1" "$3" "$2" 8192
+set -- $($measure "$dir" sh -c "cat c.s | $build/romquarry/romquarry --gas -" -- sh -c 'cat c.s | cat')
+row "romquarry --gas -, 200 MB source vs cat" "$1" "$3" "$2" 8192
+rm -rf "$dir"
+
 # romsplice: a 16 MiB patch of 4,000 records on a 32 MiB image, scaled by image size.
 for size in 3355443 33554432 335544320; do
 	dir="$work/image-$size"

@@ -18,8 +18,17 @@ bool planOutput(OutputFile& out, const char* path)
 	out.stream = nullptr;
 	out.kind = OUTPUT_DIRECT; // until it is open
 	out.dirFd = -1;
-	out.descriptor = descriptorNamed(path);
-	out.systemEntry = out.descriptor < 0 && path[0] != '\0' && isSystemEntry(path);
+	out.holdsMask = false;
+	out.leftNew = false;
+	// The directory is looked at here once; what it is decides the rest.
+	std::string dir, name;
+	splitPath(path, dir, name);
+	struct stat st;
+	out.dirFound = path[0] != '\0' && stat(dir.c_str(), &st) == 0;
+	out.dirDev = out.dirFound ? st.st_dev : 0;
+	out.dirIno = out.dirFound ? st.st_ino : 0;
+	out.descriptor = out.dirFound ? descriptorIn(st, name) : -1;
+	out.systemEntry = out.dirFound && out.descriptor < 0 && isSystemDirectory(dir, st);
 	return out.descriptor < 0 || isWritableDescriptor(out.descriptor);
 }
 
@@ -89,12 +98,21 @@ static bool openDirect(OutputFile& out, const struct stat& st)
 	return openStream(out, fd);
 }
 
+// Puts back the mask saved when `out`, the last replacement opened, was.
+static void releaseMask(OutputFile& out)
+{
+	if (out.holdsMask)
+		releaseInterrupts(out.previousMask);
+	out.holdsMask = false;
+}
+
 // `old` is the regular file being replaced, or null.
 static bool openReplacement(OutputFile& out, const struct stat* old)
 {
 	out.kind = OUTPUT_REPLACED;
 	out.finalMode = old ? old->st_mode & 07777 : newFileMode();
 	holdInterrupts(out.previousMask);
+	out.holdsMask = true;
 	int fd = createTemporary(out.dirFd, out.name, out.tempName);
 	if (fd >= 0) {
 		if (old)
@@ -104,7 +122,7 @@ static bool openReplacement(OutputFile& out, const struct stat* old)
 		unlinkat(out.dirFd, out.tempName.c_str(), 0);
 	}
 	out.tempName.clear();
-	releaseInterrupts(out.previousMask);
+	releaseMask(out);
 	return false;
 }
 
@@ -155,14 +173,6 @@ bool openOutput(OutputFile& out)
 	return opened;
 }
 
-static void dropReplacement(OutputFile& out)
-{
-	unlinkat(out.dirFd, out.tempName.c_str(), 0);
-	out.tempName.clear();
-	closeDirectory(out);
-	releaseInterrupts(out.previousMask);
-}
-
 // Writes out what is buffered and gives a replacement its final mode; the
 // stream is closed either way.
 static bool finish(OutputFile& out)
@@ -178,24 +188,109 @@ static bool finish(OutputFile& out)
 static bool anyInterruptPending(OutputFile* const* outputs, size_t count)
 {
 	for (size_t i = 0; i < count; i++) {
-		if (outputs[i]->kind == OUTPUT_REPLACED && interruptPending(outputs[i]->previousMask))
+		if (outputs[i]->holdsMask && interruptPending(outputs[i]->previousMask))
 			return true;
 	}
 	return false;
+}
+
+// Puts back, once, the mask of the caller before the first of `outputs`
+// was opened: the saved mask that does not hold the signals back (each
+// replacement opened after the first saved one that does), or where every
+// one does, any of them, as the caller held them already.
+static void releaseMasks(OutputFile* const* outputs, size_t count)
+{
+	const sigset_t* caller = nullptr;
+	for (size_t i = 0; i < count; i++) {
+		OutputFile& out = *outputs[i];
+		if (out.holdsMask && (!caller || (holdsInterrupts(*caller) && !holdsInterrupts(out.previousMask))))
+			caller = &out.previousMask;
+		out.holdsMask = false;
+	}
+	if (caller)
+		releaseInterrupts(*caller);
+}
+
+// Closes the stream, removes the replacement and the link kept to its old
+// file, and closes the directory; the mask stays.
+static void dropFiles(OutputFile& out)
+{
+	if (out.stream)
+		fclose(out.stream);
+	out.stream = nullptr;
+	if (out.kind != OUTPUT_REPLACED || out.dirFd < 0)
+		return;
+	if (!out.tempName.empty())
+		unlinkat(out.dirFd, out.tempName.c_str(), 0);
+	out.tempName.clear();
+	if (!out.keptName.empty())
+		unlinkat(out.dirFd, out.keptName.c_str(), 0);
+	out.keptName.clear();
+	closeDirectory(out);
 }
 
 // Gives up every output; errno stays the failure's.
 static void abandonAll(OutputFile* const* outputs, size_t count)
 {
 	int error = errno;
-	for (size_t i = 0; i < count; i++)
-		abandonOutput(*outputs[i]);
+	abandonEveryOutput(outputs, count);
 	errno = error;
+}
+
+// What can be known before the first rename to stop `out`'s: false, with
+// errno set, where the directory takes no change from us, where its sticky
+// bit keeps another user's old file from being replaced, or where the old
+// file may not be written.
+static bool mayReplace(const OutputFile& out)
+{
+	struct stat dir, old;
+	if (fstat(out.dirFd, &dir) != 0 || faccessat(out.dirFd, ".", W_OK | X_OK, AT_EACCESS) != 0)
+		return false;
+	if (fstatat(out.dirFd, out.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+		return errno == ENOENT;
+	uid_t me = geteuid();
+	if ((dir.st_mode & S_ISVTX) && me != 0 && old.st_uid != me && dir.st_uid != me) {
+		errno = EPERM;
+		return false;
+	}
+	if (S_ISDIR(old.st_mode)) {
+		errno = EISDIR;
+		return false;
+	}
+	return !S_ISREG(old.st_mode) || faccessat(out.dirFd, out.name.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Notes whether `out` replaces an old entry, and keeps a hidden link to it
+// where one can be made.
+static void keepOld(OutputFile& out)
+{
+	struct stat old;
+	out.keptName.clear();
+	out.replacesOld = fstatat(out.dirFd, out.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+	if (out.replacesOld && !linkTemporary(out.dirFd, out.name, out.keptName))
+		out.keptName.clear();
+}
+
+// Puts back what `out`, in place already, replaced: its old file, or no
+// file where there was none. Marks it `leftNew` where that cannot be done.
+static void putBack(OutputFile& out)
+{
+	bool back;
+	if (!out.replacesOld)
+		back = unlinkat(out.dirFd, out.name.c_str(), 0) == 0;
+	else if (!out.keptName.empty())
+		back = renameat(out.dirFd, out.keptName.c_str(), out.dirFd, out.name.c_str()) == 0;
+	else
+		back = false;
+	if (back)
+		out.keptName.clear();
+	out.leftNew = !back;
 }
 
 size_t commitOutputs(OutputFile* const* outputs, size_t count)
 {
 	for (size_t i = 0; i < count; i++) {
+		outputs[i]->leftNew = false;
 		if (!finish(*outputs[i])) {
 			abandonAll(outputs, count);
 			return i;
@@ -206,36 +301,47 @@ size_t commitOutputs(OutputFile* const* outputs, size_t count)
 		return 0; // not reached: the signal has ended the process
 	}
 	for (size_t i = 0; i < count; i++) {
+		if (outputs[i]->kind == OUTPUT_REPLACED && !mayReplace(*outputs[i])) {
+			abandonAll(outputs, count);
+			return i;
+		}
+	}
+	for (size_t i = 0; i < count; i++) {
+		if (outputs[i]->kind == OUTPUT_REPLACED)
+			keepOld(*outputs[i]);
+	}
+	for (size_t i = 0; i < count; i++) {
 		OutputFile& out = *outputs[i];
 		if (out.kind != OUTPUT_REPLACED)
 			continue;
 		if (renameat(out.dirFd, out.tempName.c_str(), out.dirFd, out.name.c_str()) != 0) {
+			int error = errno;
+			for (size_t j = 0; j < i; j++) {
+				if (outputs[j]->kind == OUTPUT_REPLACED)
+					putBack(*outputs[j]);
+			}
+			errno = error;
 			abandonAll(outputs, count);
 			return i;
 		}
 		out.tempName.clear();
 	}
-	for (size_t i = 0; i < count; i++) {
-		if (outputs[i]->kind == OUTPUT_REPLACED) {
-			closeDirectory(*outputs[i]);
-			releaseInterrupts(outputs[i]->previousMask);
-		}
-	}
+	// Every output is in place: the old files go.
+	for (size_t i = 0; i < count; i++)
+		dropFiles(*outputs[i]);
+	releaseMasks(outputs, count);
 	return count;
 }
 
 void abandonOutput(OutputFile& out)
 {
-	if (out.stream)
-		fclose(out.stream);
-	out.stream = nullptr;
-	if (out.kind == OUTPUT_REPLACED && out.dirFd >= 0) {
-		if (out.tempName.empty()) {
-			// Put in place already, by a commit that failed further on.
-			closeDirectory(out);
-			releaseInterrupts(out.previousMask);
-		} else {
-			dropReplacement(out);
-		}
-	}
+	dropFiles(out);
+	releaseMask(out);
+}
+
+void abandonEveryOutput(OutputFile* const* outputs, size_t count)
+{
+	for (size_t i = 0; i < count; i++)
+		dropFiles(*outputs[i]);
+	releaseMasks(outputs, count);
 }

@@ -36,13 +36,29 @@ struct OutputFile {
 	const char* path;  // as given
 	int descriptor;    // the process's own descriptor that `path` names, or -1
 	bool systemEntry;  // in /dev or under /proc: never replaced
+	// The directory that `path` names an entry of, as planned (looked at
+	// once): whether it was found, and which it is.
+	bool dirFound;
+	dev_t dirDev;
+	ino_t dirIno;
 	FILE* stream;      // while open, else null
 	OutputKind kind;   // once open
 	int dirFd;         // while a replacement is being written: its directory
 	std::string name;  // the output's name in that directory
 	std::string tempName;
 	mode_t finalMode;       // what the replacement gets once complete
-	sigset_t previousMask;  // while a replacement is being written
+	// While a replacement is being written: the signal mask before it was
+	// opened. Only the first replacement opened saved the caller's; a list
+	// of outputs is let go as one (see commitOutputs), whatever its order.
+	bool holdsMask;
+	sigset_t previousMask;
+	// During a commit: whether an old file (or link) is replaced, and a
+	// hidden link to it kept until every output is in place ("" where none
+	// could be made). After a failed one: whether this output stays new,
+	// as its old file could not be put back.
+	bool replacesOld;
+	std::string keptName;
+	bool leftNew;
 	char buffer[OUTPUT_BUFFER_SIZE]; // the stream's, while it is open
 };
 
@@ -62,16 +78,25 @@ bool plannedOnStandardOutput(const OutputFile& out);
 bool openOutput(OutputFile& out);
 
 // Flushes and closes every output of `outputs`, given in the reverse of the
-// order they were opened, and puts each replacement in place in that order.
-// Before the first is put in place, a held signal that has arrived gives up
-// all of them and then ends the process, so that a signal leaves every old
-// file as it was. Returns the index of the first output that could not be
-// written or put in place (errno then holds the reason), the outputs before
-// it in place and the rest given up with their old files untouched, or
-// `count` when all went well.
+// order they were opened, and puts each replacement in place in that order,
+// all of them or none. Before the first is put in place, a held signal that
+// has arrived gives up all of them and then ends the process, so that a
+// signal leaves every old file as it was; and what can be known to stop a
+// rename is checked for each (its directory writable, the sticky bit of one
+// whose old file is another user's, the old file writable). The old files
+// are kept as hidden links until the last is in place: where a rename still
+// fails, those put in place already are put back. Returns the index of the
+// first output that could not be written or put in place (errno then holds
+// the reason), with every old file as it was but those of outputs marked
+// `leftNew` (whose old file could not be kept), or `count` when all went
+// well.
 size_t commitOutputs(OutputFile* const* outputs, size_t count);
 
 // Closes the stream and removes a replacement; the old file stays.
 void abandonOutput(OutputFile& out);
+
+// The same for every output of `outputs`, in any order, with the signal
+// mask put back as it was before the first of them was opened.
+void abandonEveryOutput(OutputFile* const* outputs, size_t count);
 
 #endif

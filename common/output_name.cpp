@@ -47,12 +47,9 @@ static int parseDescriptor(const std::string& digits)
 	return int(value);
 }
 
-int descriptorNamed(const char* path)
+int descriptorIn(const struct stat& st, const std::string& name)
 {
-	std::string dir, name;
-	splitPath(path, dir, name);
-	struct stat st;
-	if (name.empty() || stat(dir.c_str(), &st) != 0)
+	if (name.empty())
 		return -1;
 	if (sameFile(st, "/dev")) {
 		for (const auto& standard : STANDARD_NAMES) {
@@ -64,6 +61,16 @@ int descriptorNamed(const char* path)
 	if (sameFile(st, "/proc/self/fd") || sameFile(st, "/dev/fd"))
 		return parseDescriptor(name);
 	return -1;
+}
+
+int descriptorNamed(const char* path)
+{
+	std::string dir, name;
+	splitPath(path, dir, name);
+	struct stat st;
+	if (name.empty() || stat(dir.c_str(), &st) != 0)
+		return -1;
+	return descriptorIn(st, name);
 }
 
 // Whether the directory `dir`, found as `st`, is /proc or lies below it: on
@@ -82,6 +89,11 @@ static bool underProc(const std::string& dir, const struct stat& st)
 	return below;
 }
 
+bool isSystemDirectory(const std::string& dir, const struct stat& st)
+{
+	return sameFile(st, "/dev") || underProc(dir, st);
+}
+
 bool isSystemEntry(const char* path)
 {
 	std::string dir, name;
@@ -89,7 +101,7 @@ bool isSystemEntry(const char* path)
 	struct stat st;
 	if (stat(dir.c_str(), &st) != 0)
 		return false;
-	return sameFile(st, "/dev") || underProc(dir, st);
+	return isSystemDirectory(dir, st);
 }
 
 bool isWritableDescriptor(int fd)

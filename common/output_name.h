@@ -12,6 +12,7 @@
 #define COMMON_OUTPUT_NAME_H
 
 #include <string>
+#include <sys/stat.h>
 
 // `path` split at its last slash: the directory ("." for a bare name) and
 // the name in it ("" when `path` ends in a slash).
@@ -23,6 +24,11 @@ int descriptorNamed(const char* path);
 // Whether `path` is an entry of /dev or lies under /proc (a descriptor name
 // is one too: callers ask descriptorNamed first).
 bool isSystemEntry(const char* path);
+
+// The same two for `name` in the directory `dir`, which stat found as
+// `st`: for a caller that has looked at the directory already.
+int descriptorIn(const struct stat& st, const std::string& name);
+bool isSystemDirectory(const std::string& dir, const struct stat& st);
 
 // Whether `fd` is open for writing.
 bool isWritableDescriptor(int fd);

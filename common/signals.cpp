@@ -62,6 +62,13 @@ bool interruptPending(const sigset_t& previous)
 	return ends;
 }
 
+bool holdsInterrupts(const sigset_t& mask)
+{
+	bool all = true;
+	forEachHeld([&](int sig) { all = all && sigismember(&mask, sig) == 1; });
+	return all;
+}
+
 void releaseInterrupts(const sigset_t& previous)
 {
 	sigprocmask(SIG_SETMASK, &previous, nullptr);

@@ -24,6 +24,10 @@ void holdInterrupts(sigset_t& previous);
 // too, does not count).
 bool interruptPending(const sigset_t& previous);
 
+// Whether `mask` blocks every signal that holdInterrupts holds back: the
+// mask saved by a hold made while another was in force does.
+bool holdsInterrupts(const sigset_t& mask);
+
 // Puts back the mask that holdInterrupts saved. A signal that arrived in the
 // meantime is delivered now and, with its default action, ends the process.
 void releaseInterrupts(const sigset_t& previous);

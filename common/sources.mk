@@ -5,5 +5,6 @@ SOURCES = \
 	output_file.cpp \
 	output_name.cpp \
 	say.cpp \
+	shown_name.cpp \
 	signals.cpp \
 	temporary_file.cpp

@@ -24,7 +24,10 @@ static uint64_t mix(uint64_t x)
 	return x ^ (x >> 31);
 }
 
-int createTemporary(int dirFd, const std::string& name, std::string& tempName)
+// Tries `make(tempName)` on hidden names ".NAME.XXXXXX" until one is new:
+// the descriptor or result it gives, or -1 once none is.
+template <typename Make>
+static int onNewName(int dirFd, const std::string& name, std::string& tempName, Make make)
 {
 	long nameMax = fpathconf(dirFd, _PC_NAME_MAX);
 	if (nameMax <= long(TEMP_EXTRA))
@@ -44,12 +47,26 @@ int createTemporary(int dirFd, const std::string& name, std::string& tempName)
 			bits /= sizeof NAME_CHARS - 1;
 		}
 		tempName = "." + base + "." + suffix;
-		int fd = openat(dirFd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-		                TEMP_MODE);
-		if (fd >= 0 || errno != EEXIST)
-			return fd;
+		int result = make(tempName);
+		if (result >= 0 || errno != EEXIST)
+			return result;
 	}
 	return -1;
+}
+
+int createTemporary(int dirFd, const std::string& name, std::string& tempName)
+{
+	return onNewName(dirFd, name, tempName, [dirFd](const std::string& tried) {
+		return openat(dirFd, tried.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, TEMP_MODE);
+	});
+}
+
+bool linkTemporary(int dirFd, const std::string& name, std::string& linkName)
+{
+	int made = onNewName(dirFd, name, linkName, [dirFd, &name](const std::string& tried) {
+		return linkat(dirFd, name.c_str(), dirFd, tried.c_str(), 0);
+	});
+	return made == 0;
 }
 
 void keepOwner(int fd, const struct stat& old)

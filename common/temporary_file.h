@@ -13,6 +13,11 @@
 // shortened where the whole would not fit the directory's limit on a name.
 int createTemporary(int dirFd, const std::string& name, std::string& tempName);
 
+// Links the file at `name` in the directory open at `dirFd` (a link there
+// is linked itself, not followed) under a new hidden name of the same form,
+// given in `linkName`; false, with errno set, when no such link can be made.
+bool linkTemporary(int dirFd, const std::string& name, std::string& linkName);
+
 // Gives the new file the old one's owner and group where the system lets us
 // (as root, or a group we belong to); where it does not, the file stays ours.
 void keepOwner(int fd, const struct stat& old);

@@ -3,6 +3,8 @@
 // command line; with --gas, the sources are read as the assembler reads them).
 #include <cerrno>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "common/fail.h"
 #include "common/open_input.h"
@@ -62,11 +64,20 @@ static size_t readSources(const Options& options, ScanState& scan)
 	return fixedInputs;
 }
 
-int main(int argc, char** argv)
+// What a run holds at each of its steps, as a failure names it when memory
+// runs out there.
+static const char HOLDING_OPTIONS[] = "the command line";
+static const char HOLDING_SOURCES[] = "what the sources .incbin";
+static const char HOLDING_NAMES[] = "the names of the run's files";
+static const char HOLDING_PATCH[] = "the patch's records";
+static const char HOLDING_DEPENDENCIES[] = "the dependency file";
+static const char HOLDING_REPORTS[] = "the report's figures";
+static const char HOLDING_COMMIT[] = "the outputs while they are put in place";
+
+// The run; `holding` follows its steps.
+static int runRomquarry(int argc, char** argv, RunOutputs& outputs, const char*& holding)
 {
-	ignoreBrokenPipes();
 	Options options = parseOptions(argc, argv);
-	RunOutputs outputs;
 	const char* unopenable = planOutputs(outputs, options.patchPath, options.depsPath, options.reportPaths);
 	// A file written to standard output keeps it to itself.
 	FILE* messages = outputOnStandardOutput(outputs) ? stderr : stdout;
@@ -85,6 +96,7 @@ int main(int argc, char** argv)
 	if (unopenable)
 		failOpening(outputs, unopenable);
 
+	holding = HOLDING_SOURCES;
 	ScanState scan;
 	if (!openBaseRom(scan.rom, options.romPath))
 		failOpenFixed(options.romPath, options, readsScript(options));
@@ -105,18 +117,23 @@ int main(int argc, char** argv)
 	size_t fixedInputs = readSources(options, scan);
 
 	HunkList& list = scan.hunks;
+	holding = HOLDING_NAMES;
 	checkOutputs(outputs, scan.opened, list.count > 0);
 	if (outputs.withDeps)
 		checkNamesForMake(scan.opened, outputs);
+	holding = HOLDING_PATCH;
 	if (list.count > 0) {
 		mergeHunks(list);
 		writeIpsPatch(list, scan.rom, scan.pastEnd, outputs);
 	}
+	holding = HOLDING_DEPENDENCIES;
 	if (outputs.withDeps)
 		writeDependencies(scan.opened, fixedInputs, outputs);
+	holding = HOLDING_REPORTS;
 	if (scan.keepSpans)
 		writeReports(ReportInput{scan.rom.path, scan.rom.size, &scan.opened.paths, &scan.spans, list.count},
 		             outputs);
+	holding = HOLDING_COMMIT;
 	commitOutputs(outputs);
 	if (list.count > 0)
 		fprintf(messages, CREATED, options.patchPath);
@@ -130,4 +147,20 @@ int main(int argc, char** argv)
 	closeBaseRom(scan.rom);
 	releaseScan(scan);
 	return finishStandardOutput(MSG_STDOUT);
+}
+
+int main(int argc, char** argv)
+{
+	ignoreBrokenPipes();
+	RunOutputs outputs{};
+	const char* holding = HOLDING_OPTIONS;
+	// The standard library reports memory that runs out by an exception: it
+	// ends here, as a failure that leaves every output as it was.
+	try {
+		return runRomquarry(argc, argv, outputs, holding);
+	} catch (const std::bad_alloc&) {
+		failOutOfMemory(outputs, holding);
+	} catch (const std::length_error&) {
+		failOutOfMemory(outputs, holding);
+	}
 }

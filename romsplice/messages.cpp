@@ -29,6 +29,13 @@ void failPatchAllocation()
 	endFailure();
 }
 
+void failOutOfMemory(const char* what)
+{
+	failureLine(MSG_OUT_OF_MEMORY, what);
+	contextOutOfMemory();
+	endFailure();
+}
+
 void failImageAllocation()
 {
 	failureLine("%s", MSG_IMAGE_ALLOCATION);

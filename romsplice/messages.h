@@ -42,6 +42,7 @@ static const char MSG_ROM_WITHOUT_END[] = "\"%s\" is not a regular file and goes
 static const char MSG_OPEN_OUTPUT[] = "failed to open file \"%s\" for writing\n";
 static const char MSG_WRITE_OUTPUT[] = "failed to write file \"%s\"\n";
 static const char MSG_STDOUT[] = "failed to write standard output\n";
+static const char MSG_OUT_OF_MEMORY[] = "not enough memory to hold %s\n"; // what the run was holding
 
 // Each failure with the context lines behind its first line.
 
@@ -51,6 +52,8 @@ static const char MSG_STDOUT[] = "failed to write standard output\n";
 [[noreturn]] void failOpenInput(const char* path, int error);
 [[noreturn]] void failPatchAllocation();
 [[noreturn]] void failImageAllocation();
+// Memory ran out while the run held `what`.
+[[noreturn]] void failOutOfMemory(const char* what);
 // The ROM could not be read, for the system's reason.
 [[noreturn]] void failRomRead(int error);
 // A ROM that is not a regular file and gives more than `limit` bytes,

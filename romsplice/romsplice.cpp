@@ -2,6 +2,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "common/fail.h"
 #include "common/open_input.h"
@@ -25,11 +27,16 @@ static bool isOption(const char* arg, const char* shortName, const char* longNam
 	return strcmp(arg, longName) == 0 || (shortName && strcmp(arg, shortName) == 0);
 }
 
-int main(int argc, char** argv)
+// What a run holds at each of its steps, as a failure names it when memory
+// runs out there.
+static const char HOLDING_OPTIONS[] = "the command line";
+static const char HOLDING_INPUTS[] = "the ROM and the patch";
+static const char HOLDING_IMAGE[] = "the patched image";
+
+// The run; `holding` follows its steps.
+static int runRomsplice(int argc, char** argv, OutputFile& out, const char*& holding)
 {
-	ignoreBrokenPipes();
 	const char* program = argc > 0 ? argv[0] : "romsplice";
-	OutputFile out;
 	bool planned = argc == 4 && planOutput(out, argv[3]);
 	// When the image goes to standard output, nothing else may.
 	FILE* messages = argc == 4 && plannedOnStandardOutput(out) ? stderr : stdout;
@@ -50,6 +57,7 @@ int main(int argc, char** argv)
 	if (!planned)
 		fail(MSG_OPEN_OUTPUT, argv[3]);
 
+	holding = HOLDING_INPUTS;
 	FILE* romFile = openForReading(romPath);
 	FILE* patchFile = openForReading(patchPath);
 	PatchBuffer patch;
@@ -59,9 +67,28 @@ int main(int argc, char** argv)
 	checkPatchRecords(patch, rom.size);
 	fclose(patchFile);
 
+	holding = HOLDING_IMAGE;
 	writePatchedImage(rom, patch, out);
 	fclose(romFile);
 	releaseRom(rom);
 	releasePatch(patch);
 	return finishStandardOutput(MSG_STDOUT);
+}
+
+int main(int argc, char** argv)
+{
+	ignoreBrokenPipes();
+	OutputFile out;
+	out.stream = nullptr;
+	const char* holding = HOLDING_OPTIONS;
+	// The standard library reports memory that runs out by an exception: it
+	// ends here, as a failure that leaves the output as it was.
+	try {
+		return runRomsplice(argc, argv, out, holding);
+	} catch (const std::bad_alloc&) {
+	} catch (const std::length_error&) {
+	}
+	if (out.stream)
+		abandonOutput(out);
+	failOutOfMemory(holding);
 }

@@ -32,7 +32,7 @@ struct IncludeFrame;
 // Assembly::names and a line in that file.
 struct Location {
 	uint32_t name;
-	int32_t line;
+	uint32_t line; // counting on past 2^31, as the assembler's do
 };
 
 // Where a statement stands in a file that was opened: what a span records.
@@ -70,13 +70,18 @@ enum FrameKind {
 // One source of statements: a file, or a body being expanded.
 struct Frame {
 	FrameKind kind;
-	std::string text; // the file's bytes, or this pass of the body
-	size_t pos;       // where the next line starts
+	// A file's window on its bytes (see input.cpp), or this pass of the body.
+	std::string text;
+	size_t pos; // where the next line starts
+	// Files: the stream still to be read, null once read to its end, and
+	// whether the frame closes it (standard input stays open).
+	FILE* stream;
+	bool ownsStream;
 	// Files: the line just read, the current line's statements (comments
 	// taken out) and where the next one starts, and whether a /* comment
 	// is open at the end of the line.
 	uint32_t file;
-	int32_t line;
+	uint32_t line;
 	std::string statements;
 	size_t next;
 	bool inComment;
@@ -86,7 +91,7 @@ struct Frame {
 	// What messages call the file and the line number they add to the
 	// physical one (both changed by "# LINE "FILE"" markers).
 	uint32_t shownName;
-	int32_t shownDelta;
+	uint32_t shownDelta; // modulo 2^32
 	// Bodies: where each statement was written, and which one comes next.
 	std::shared_ptr<const Body> body;
 	size_t index;
@@ -200,13 +205,25 @@ bool nextStatement(Assembly& a, std::string_view& statement);
 // Pops the innermost frame, starting the next pass of a repeat instead
 // where one is left. False where the frame is gone.
 bool endFrame(Assembly& a);
-// Cuts the line that starts at `p` into statements, taking the comments out
-// (a /* comment may go on past the line) and keeping strings and character
-// constants whole, and returns where the line ends. `plain` tells whether the
-// line is one statement as it stands; otherwise its statements are in
-// frame.statements, each ended by a newline. The text behind `textEnd` is a
-// NUL, as in a std::string; NULs before it are ordinary bytes.
-const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEnd, bool& plain);
+// Makes the window of the file `frame` hold the line that starts at
+// frame.pos whole, up to its newline or the file's end, dropping the bytes
+// before it; false when the file has nothing left. Fails for a line longer
+// than the window may grow.
+bool fillLine(Assembly& a, Frame& frame);
+// Drops the window's bytes before `keepFrom` and reads more of the file
+// behind the rest; false at its end.
+bool readMore(Assembly& a, Frame& frame, size_t keepFrom);
+// Closes the files of every frame still open.
+void closeFrames(Assembly& a);
+// Cuts the line that starts at frame.pos, whole in the window, into
+// statements, taking the comments out (a /* comment may go on past the
+// line, and the window is then moved on) and keeping strings and character
+// constants whole, and returns where the line ends in the window. `plain`
+// tells whether the line is one statement as it stands (the window is then
+// as it was); otherwise its statements are in frame.statements, each ended
+// by a newline. The text behind the window is a NUL, as in a std::string;
+// NULs before it are ordinary bytes.
+size_t cutLine(Assembly& a, Frame& frame, bool& plain);
 // Where `path` is found as the assembler looks for .incbin files (the
 // lookup of .include, openIncluded with INCLUDE_ASSEMBLER); `st` gets what
 // fstat says of it. False if nowhere.

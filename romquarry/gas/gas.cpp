@@ -42,6 +42,7 @@ void gasAssemble(const GasSettings& settings, const char* path, SourceList& open
 		if (!statement.empty())
 			assembleStatement(a, statement);
 	}
+	closeFrames(a);
 	// Also where .end ended the assembly inside a conditional.
 	if (!a.conditions.empty())
 		gasFailAt(a, a.conditions.back().where, GAS_IF_NOT_CLOSED);

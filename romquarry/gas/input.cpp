@@ -1,6 +1,7 @@
-// The frames that statements come from: files, read whole, cut into lines
-// and the lines into statements with the comments taken out; and bodies
-// being expanded, one statement per line.
+// The frames that statements come from: files, read a window at a time,
+// cut into lines and the lines into statements with the comments taken out;
+// and bodies being expanded, one statement per line.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,47 +9,101 @@
 #include <unistd.h>
 
 #include "common/open_input.h"
+#include "common/shown_name.h"
 #include "romquarry/gas/assembly.h"
 #include "romquarry/scan/include_path.h"
 
 // How many frames may be open at once: deeper nesting is taken for a loop.
 static const size_t FRAMES_MAX = 1000;
 
-// Reads what is left of a stream that has no descriptor (one kept in
-// memory) into `text`.
-static bool readWholeStream(FILE* stream, std::string& text)
+// A file is read a window at a time: the window holds the line being cut
+// into statements (with what a /* comment still needs), and the bytes before
+// it are dropped when more are read. So a file of any size, or one without
+// an end, takes no more memory than its longest line and a block.
+static const size_t READ_BLOCK = 1 << 16;
+// The longest line a file may have. A longer one that so far holds nothing
+// but NULs, which the reading passes over, is kept as one NUL, so that a file
+// of zeros is read on as the assembler reads it.
+static const size_t LINE_MAX_BYTES = 8 << 20;
+
+static void closeStream(Frame& frame)
 {
-	char block[65536];
-	size_t n;
-	while ((n = fread(block, 1, sizeof block, stream)) > 0)
-		text.append(block, n);
-	return !ferror(stream);
+	if (frame.stream && frame.ownsStream)
+		fclose(frame.stream);
+	frame.stream = nullptr;
 }
 
-// Reads what is left of `stream` into `text`, straight from its descriptor.
-static bool readWhole(FILE* stream, std::string& text)
+// Reads the next block of the file behind the window: the bytes read, 0 at
+// its end (the stream is then closed), -1 with errno set where it fails.
+static ssize_t readBlock(Frame& frame)
 {
-	int fd = fileno(stream);
-	if (fd < 0)
-		return readWholeStream(stream, text);
-	struct stat st;
-	size_t size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? size_t(st.st_size) : 0;
-	text.resize(size + 1); // one more, to see the end without another call
-	size_t got = 0;
-	for (;;) {
-		if (got == text.size())
-			text.resize(text.size() * 2 + 4096);
-		ssize_t n = read(fd, &text[got], text.size() - got);
-		if (n < 0 && errno == EINTR)
-			continue;
-		if (n < 0)
-			return false;
-		if (n == 0)
-			break;
-		got += size_t(n);
+	if (!frame.stream)
+		return 0;
+	// Read aside first, so that the end of a file costs the window nothing.
+	char block[READ_BLOCK];
+	size_t want = sizeof block;
+	ssize_t n;
+	int fd = fileno(frame.stream);
+	if (fd < 0) {
+		// A stream that has no descriptor (one kept in memory).
+		n = ssize_t(fread(block, 1, want, frame.stream));
+		if (n == 0 && ferror(frame.stream))
+			n = -1;
+	} else {
+		do
+			n = read(fd, block, want);
+		while (n < 0 && errno == EINTR);
 	}
-	text.resize(got);
-	return true;
+	if (n > 0)
+		frame.text.append(block, size_t(n));
+	if (n == 0)
+		closeStream(frame);
+	return n;
+}
+
+// Fails for a file that cannot be read on.
+static void readOrFail(Assembly& a, Frame& frame)
+{
+	if (readBlock(frame) < 0)
+		gasFail(a, GAS_READ_ON, a.names[frame.shownName].c_str(), strerror(errno));
+}
+
+bool readMore(Assembly& a, Frame& frame, size_t keepFrom)
+{
+	frame.text.erase(0, keepFrom);
+	frame.pos -= keepFrom < frame.pos ? keepFrom : frame.pos;
+	size_t had = frame.text.size();
+	readOrFail(a, frame);
+	return frame.text.size() > had;
+}
+
+bool fillLine(Assembly& a, Frame& frame)
+{
+	size_t searched = frame.pos;
+	for (;;) {
+		const char* text = frame.text.data();
+		if (memchr(text + searched, '\n', frame.text.size() - searched))
+			return true;
+		if (!frame.stream)
+			return frame.pos < frame.text.size();
+		searched = frame.text.size() - frame.pos;
+		if (searched >= LINE_MAX_BYTES) {
+			const char* line = text + frame.pos;
+			if (size_t(std::count(line, line + searched, '\0')) != searched) {
+				a.at = Location{frame.shownName, frame.line + 1 + uint32_t(frame.commentLines) + frame.shownDelta};
+				gasFail(a, GAS_LINE_TOO_LONG, LINE_MAX_BYTES);
+			}
+			frame.text.resize(frame.pos + 1);
+			searched = 1;
+		}
+		readMore(a, frame, frame.pos);
+	}
+}
+
+void closeFrames(Assembly& a)
+{
+	for (Frame& frame : a.frames)
+		closeStream(frame);
 }
 
 bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardInput)
@@ -60,18 +115,19 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardI
 		return false;
 	Frame frame{};
 	frame.kind = FRAME_FILE;
-	bool read = readWhole(stream, frame.text);
-	int error = errno;
-	if (read)
-		frame.file = standardInput ? noteStandardInput(a.opened) : noteOpenedSource(a.opened, path, stream);
-	if (!standardInput)
-		fclose(stream);
-	if (!read) {
+	frame.stream = stream;
+	frame.ownsStream = !standardInput;
+	// The first block read here, so that a file that cannot be read is
+	// one that cannot be opened.
+	if (readBlock(frame) < 0) {
+		int error = errno;
+		closeStream(frame);
 		errno = error; // the reading's reason, for the message
 		return false;
 	}
+	frame.file = standardInput ? noteStandardInput(a.opened) : noteOpenedSource(a.opened, path, stream);
 	frame.shownName = uint32_t(a.names.size());
-	a.names.push_back(standardInput ? "{standard input}" : path);
+	a.names.push_back(standardInput ? "{standard input}" : shownName(path));
 	frame.conditionsAtStart = a.conditions.size();
 	a.frames.push_back(std::move(frame));
 	return true;
@@ -105,20 +161,18 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 		return true;
 	}
 	while (frame.next >= frame.statements.size()) {
-		if (frame.pos >= frame.text.size())
+		if (!fillLine(a, frame))
 			return false;
-		const char* text = frame.text.data();
-		const char* textEnd = text + frame.text.size();
-		const char* start = text + frame.pos;
+		size_t start = frame.pos;
 		bool plain;
 		frame.line += 1 + frame.commentLines;
 		frame.commentLines = 0;
-		const char* end = cutLine(a, frame, start, textEnd, plain);
-		frame.pos = size_t(end - text) + (end < textEnd ? 1 : 0);
+		size_t end = cutLine(a, frame, plain);
+		frame.pos = end + (end < frame.text.size() ? 1 : 0);
 		if (plain) {
-			statement = trimBlanks(std::string_view(start, size_t(end - start)));
+			statement = trimBlanks(std::string_view(frame.text).substr(start, end - start));
 			a.at = Location{frame.shownName, frame.line + frame.shownDelta};
-			a.place = Place{frame.file, frame.line};
+			a.place = Place{frame.file, int32_t(frame.line)};
 			return true;
 		}
 	}
@@ -126,7 +180,7 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 	statement = trimBlanks(std::string_view(frame.statements).substr(frame.next, end - frame.next));
 	frame.next = end + 1;
 	a.at = Location{frame.shownName, frame.line + frame.shownDelta};
-	a.place = Place{frame.file, frame.line};
+	a.place = Place{frame.file, int32_t(frame.line)};
 	return true;
 }
 
@@ -142,6 +196,7 @@ bool endFrame(Assembly& a)
 		fillRepeatPass(a, frame);
 		return true;
 	}
+	closeStream(frame);
 	a.frames.pop_back();
 	return false;
 }

@@ -3,31 +3,50 @@
 // of the C preprocessor.
 #include <cstring>
 
+#include "common/shown_name.h"
+
 #include "romquarry/gas/assembly.h"
 
 // A "# LINE "FILE"" line, as the C preprocessor writes them: the next line
-// is line LINE of FILE in messages.
+// is line LINE of FILE in messages. LINE is read as the assembler reads it:
+// a 64-bit constant (more digits make it none), taken only where it fits an
+// int; a negative one (a constant past 2^63, seen as signed) is rejected
+// with a warning, and any other the marker does not stand for one at all.
 static void takeLineMarker(Assembly& a, Frame& frame, const char* p, const char* end)
 {
 	p++;
 	while (p < end && isBlank(*p))
 		p++;
-	int64_t number = 0;
+	uint64_t number = 0;
+	bool constant = true;
 	const char* digits = p;
-	while (p < end && *p >= '0' && *p <= '9' && number < INT32_MAX)
-		number = number * 10 + (*p++ - '0');
+	for (; p < end && *p >= '0' && *p <= '9'; p++) {
+		uint64_t digit = uint64_t(*p - '0');
+		if (number > (UINT64_MAX - digit) / 10)
+			constant = false;
+		number = number * 10 + digit;
+	}
 	if (p == digits)
 		return;
+	int64_t value = int64_t(number);
+	if (!constant || value > INT32_MAX || value < INT32_MIN)
+		return;
+	if (value < 0) {
+		a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+		gasWarn(a, GAS_LINE_NUMBER_NEGATIVE, int(value));
+		return;
+	}
 	while (p < end && isBlank(*p))
 		p++;
 	if (p < end && *p == '"') {
 		const char* close = static_cast<const char*>(memchr(p + 1, '"', size_t(end - p - 1)));
 		if (close) {
 			frame.shownName = uint32_t(a.names.size());
-			a.names.emplace_back(p + 1, close);
+			a.names.push_back(shownName(std::string(p + 1, close)));
 		}
 	}
-	frame.shownDelta = int32_t(number - (int64_t(frame.line) + 1));
+	// Shown lines count on past 2^31 as the assembler's unsigned ones do.
+	frame.shownDelta = uint32_t(value) - (frame.line + 1);
 }
 
 // `p` moved to the first byte of class `stop` (the text ends in a NUL, which is one).
@@ -45,16 +64,32 @@ static const char* lineEnd(const char* p, const char* textEnd)
 	return newline ? newline : textEnd;
 }
 
-const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEnd, bool& plain)
+// Whether the line that starts at `p` ends in the window: at a newline
+// before `textEnd`, or at the end of a file read whole.
+static bool lineInWindow(const Frame& frame, const char* p, const char* textEnd)
+{
+	return !frame.stream || memchr(p, '\n', size_t(textEnd - p)) != nullptr;
+}
+
+size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 {
 	std::string& out = frame.statements;
 	out.clear();
 	frame.next = 0;
 	plain = false;
+	const char* text = frame.text.data();
+	const char* textEnd = text + frame.text.size();
+	const char* p = text + frame.pos;
+	// After the window has moved on: its bytes from frame.pos.
+	auto rebase = [&]() {
+		text = frame.text.data();
+		textEnd = text + frame.text.size();
+		p = text + frame.pos;
+	};
 	if (!frame.inComment && p < textEnd && *p == '#') {
 		const char* end = lineEnd(p, textEnd);
 		takeLineMarker(a, frame, p, end);
-		return end;
+		return size_t(end - text);
 	}
 	plain = !frame.inComment;
 	const char* run = p; // the start of text copied as it stands
@@ -65,9 +100,18 @@ const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEn
 			while (star + 1 < end && !(star[0] == '*' && star[1] == '/'))
 				star++;
 			if (star + 1 >= end) {
-				p = run = end;
-				if (end >= textEnd)
+				if (end >= textEnd) {
+					// The window ends inside the comment: what it holds is
+					// passed over, but for a last '*' that may begin "*/".
+					frame.pos = size_t((end > p ? end - 1 : p) - text);
+					bool more = readMore(a, frame, frame.pos);
+					rebase();
+					run = p;
+					if (more)
+						continue;
+					p = run = textEnd;
 					break;
+				}
 				// The comment goes on past the line, and the statement
 				// with it.
 				p = run = end + 1;
@@ -77,6 +121,13 @@ const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEn
 			frame.inComment = false;
 			p = run = star + 2;
 			out += ' ';
+			if (!lineInWindow(frame, p, textEnd)) {
+				// The rest of the line, whole in the window.
+				frame.pos = size_t(p - text);
+				fillLine(a, frame);
+				rebase();
+				run = p;
+			}
 			continue;
 		}
 		p = skipTo(p, CHAR_LINE_STOP);
@@ -128,5 +179,5 @@ const char* cutLine(Assembly& a, Frame& frame, const char* p, const char* textEn
 		if (!out.empty())
 			out += '\n';
 	}
-	return p;
+	return size_t(p - text);
 }

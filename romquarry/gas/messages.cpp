@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/shown_name.h"
 #include "romquarry/gas/assembly.h"
 #include "romquarry/messages/include_context.h"
 #include "romquarry/scan/past_end.h"
@@ -36,7 +37,7 @@ static void failureAt(const Assembly& a, const std::string& what)
 
 void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::string& tried, int error)
 {
-	failureAt(a, formatted(GAS_OPEN_INCLUDE, file.c_str()));
+	failureAt(a, formatted(GAS_OPEN_INCLUDE, shownName(file).c_str()));
 	// The chain from the file that holds the statement: each file below it
 	// stands at the line that included the next, then the script's line.
 	std::vector<IncludeFrame> chain;
@@ -46,7 +47,7 @@ void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::s
 		if (frame.kind != FRAME_FILE)
 			continue;
 		if (!innermost)
-			chain.push_back(IncludeFrame{a.names[frame.shownName].c_str(), frame.line + frame.shownDelta, nullptr});
+			chain.push_back(IncludeFrame{a.names[frame.shownName].c_str(), int32_t(frame.line + frame.shownDelta), nullptr});
 		innermost = false;
 	}
 	for (size_t i = 0; i < chain.size(); i++)
@@ -89,6 +90,5 @@ void gasWarn(const Assembly& a, const char* format, ...)
 	va_end(args);
 	if (a.settings.fatalWarnings)
 		fail("%s", located(a, a.at, what + " (warnings are fatal)").c_str());
-	fflush(stdout);
-	fputs(located(a, a.at, what).c_str(), stderr);
+	failureLine("%s", located(a, a.at, what).c_str());
 }

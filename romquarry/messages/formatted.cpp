@@ -30,7 +30,7 @@ std::string formatted(const char* format, ...)
 	return text;
 }
 
-std::string placeOf(const char* file, int32_t line)
+std::string placeOf(const char* file, int64_t line)
 {
-	return formatted(MSG_AT, file, int(line));
+	return formatted("%s:%lld: ", file, (long long)line);
 }

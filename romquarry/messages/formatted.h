@@ -10,7 +10,9 @@
 #include "common/fail.h"
 
 // "FILE:LINE: " as a piece of a format, taking the file (a C string) and the
-// line (an int): the one way a message names a line.
+// line (an int): the one way a message names a line. placeOf writes the
+// same for a line of any size (the --gas reading counts lines on past 2^31,
+// as the assembler does).
 #define MSG_AT "%s:%d: "
 
 // The text that printf would print for `format` and its arguments.
@@ -18,6 +20,6 @@ std::string formatted(const char* format, ...) ROMTOOLS_PRINTF(1, 2);
 std::string formattedWith(const char* format, va_list args) ROMTOOLS_PRINTF(1, 0);
 
 // MSG_AT for `file` and `line`.
-std::string placeOf(const char* file, int32_t line);
+std::string placeOf(const char* file, int64_t line);
 
 #endif

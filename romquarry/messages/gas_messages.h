@@ -13,6 +13,9 @@ static const char GAS_OPEN_INCLUDE[] = "unable to open file \"%s\" for reading";
 static const char GAS_INCLUDE_NEEDS_NAME[] = ".include needs the name of a file, in double quotes";
 static const char GAS_INCBIN_NEEDS_NAME[] = ".incbin needs the name of a file, in double quotes";
 static const char GAS_INCLUDE_NESTED[] = "include nested too deeply";
+static const char GAS_READ_ON[] = "unable to read on in \"%s\": %s";
+static const char GAS_LINE_TOO_LONG[] = "a line longer than %zu bytes: the reading holds one line at a time";
+static const char GAS_LINE_NUMBER_NEGATIVE[] = "line numbers must be positive; line number %d rejected";
 static const char GAS_JUNK_AT_END[] = "junk at end of line, first unrecognized character is `%c'";
 static const char GAS_INCBIN_COUNT_ZERO[] = ".incbin count zero: the rest of `%s' is taken, as the assembler does";
 static const char GAS_SKIP_OR_COUNT[] = "skip (%lld) or count (%lld) invalid for file size (%llu)";
@@ -47,9 +50,9 @@ static const char GAS_SECOND_ELSE[] = "a second .else for the same .if";
 static const char GAS_ELSEIF_AFTER_ELSE[] = ".elseif after .else";
 static const char GAS_IF_NOT_CLOSED[] = ".if is not closed by .endif";
 // What, the statement's file and line, and why the condition is undecided.
-static const char GAS_CONDITION_DECIDES[] = "this condition decides %s at %s:%d, but %s";
+static const char GAS_CONDITION_DECIDES[] = "this condition decides %s at %s:%u, but %s";
 // The symbol, where it is set, where the condition is, and why.
-static const char GAS_SET_UNDER_CONDITION[] = "symbol `%.*s' is set at %s:%d under the condition at %s:%d, but %s";
+static const char GAS_SET_UNDER_CONDITION[] = "symbol `%.*s' is set at %s:%u under the condition at %s:%u, but %s";
 // What an undecided condition may not decide (GAS_CONDITION_DECIDES).
 static const char GAS_DECIDES_INCLUDE[] = "an .include";
 static const char GAS_DECIDES_END[] = "an .end";

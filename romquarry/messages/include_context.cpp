@@ -13,14 +13,14 @@
 
 void contextIncludedAt(const char* path, int32_t line)
 {
-	contextLine("included from %s:%d", path, int(line));
+	contextLine("included from %s:%u", path, unsigned(line));
 }
 
 void contextIncludedFrom(const IncludeFrame* frame)
 {
 	for (; frame; frame = frame->including) {
 		if (frame->script)
-			contextLine("named in %s:%d", frame->path, int(frame->line));
+			contextLine("named in %s:%u", frame->path, unsigned(frame->line));
 		else
 			contextIncludedAt(frame->path, frame->line);
 	}

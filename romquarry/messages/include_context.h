@@ -14,7 +14,7 @@
 // linker script, whose frame has no `including` and is marked `script`.
 struct IncludeFrame {
 	const char* path; // as opened
-	int32_t line;
+	int32_t line;     // shown as unsigned: a --gas line counts on past 2^31
 	const IncludeFrame* including;
 	bool script = false;
 };

@@ -76,6 +76,7 @@ static const char MSG_NESTED_TOO_DEEPLY[] = MSG_AT "include nested too deeply\n"
 static const char MSG_MALFORMED_INCBIN[] = MSG_AT "malformed incbin\n";
 static const char MSG_OFFSET_LIMIT[] = MSG_AT "offset exceeds encodable limit\n";
 static const char MSG_SIZE_LIMIT[] = MSG_AT "size exceeds encodable limit\n";
+static const char MSG_OUT_OF_MEMORY[] = "not enough memory to hold %s\n"; // what the run was holding
 static const char MSG_WRITE_BUFFER[] = "failed to allocate write buffer\n";
 static const char MSG_BASEROM_SEEK[] = "seek\n";
 static const char MSG_BASEROM_READ[] = "read\n";

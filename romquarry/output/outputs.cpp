@@ -119,8 +119,7 @@ void abandonOutputs(RunOutputs& outputs)
 {
 	OutputFile* list[MOST_OUTPUTS];
 	size_t count = openOutputs(outputs, list);
-	for (size_t i = 0; i < count; i++)
-		abandonOutput(*list[i]);
+	abandonEveryOutput(list, count);
 }
 
 void failOutputs(RunOutputs& outputs, const char* format, ...)
@@ -142,6 +141,14 @@ void failOutputsBecause(RunOutputs& outputs, int error, const char* format, ...)
 	endFailure();
 }
 
+void failOutOfMemory(RunOutputs& outputs, const char* what)
+{
+	abandonOutputs(outputs);
+	failureLine(MSG_OUT_OF_MEMORY, what);
+	contextOutOfMemory();
+	endFailure();
+}
+
 void failPatchWrite(RunOutputs& outputs, int error)
 {
 	abandonOutputs(outputs);
@@ -158,7 +165,18 @@ void commitOutputs(RunOutputs& outputs)
 	if (failed == count)
 		return;
 	int error = errno;
-	if (list[failed] == &outputs.patch)
-		failPatchWrite(outputs, error);
-	failOutputsBecause(outputs, error, MSG_WRITE_FILE, list[failed]->path);
+	if (list[failed] == &outputs.patch) {
+		failureLine("%s", MSG_WRITE);
+		contextLine("writing %s: %s", outputs.patch.path, strerror(error));
+	} else {
+		failureLine(MSG_WRITE_FILE, list[failed]->path);
+		contextReason(error);
+	}
+	// Every other output is as it was, but one whose old file could not be
+	// kept to be put back.
+	for (size_t i = 0; i < count; i++) {
+		if (list[i]->leftNew)
+			contextLine("%s is new all the same: its old file could not be kept to be put back", list[i]->path);
+	}
+	endFailure();
 }

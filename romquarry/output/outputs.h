@@ -66,6 +66,10 @@ void abandonOutputs(RunOutputs& outputs);
 // The same with the system's reason, `error`, as a context line.
 [[noreturn]] void failOutputsBecause(RunOutputs& outputs, int error, const char* format, ...) ROMTOOLS_PRINTF(3, 4);
 
+// Gives up every output that is open, then fails: memory ran out while the
+// run held `what`.
+[[noreturn]] void failOutOfMemory(RunOutputs& outputs, const char* what);
+
 // "write", for the patch, with the system's reason.
 [[noreturn]] void failPatchWrite(RunOutputs& outputs, int error);
 

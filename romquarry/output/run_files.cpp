@@ -44,11 +44,10 @@ static OutputIdentity identify(const OutputFile& out)
 	}
 	std::string dir;
 	splitPath(out.path, dir, id.name);
-	if (stat(dir.c_str(), &st) == 0) {
-		id.hasEntry = true;
-		id.dirDev = st.st_dev;
-		id.dirIno = st.st_ino;
-	}
+	// The directory as it was found when the output was planned.
+	id.hasEntry = out.dirFound;
+	id.dirDev = out.dirDev;
+	id.dirIno = out.dirIno;
 	bool found = out.systemEntry ? stat(out.path, &st) == 0 : lstat(out.path, &st) == 0 && !S_ISLNK(st.st_mode);
 	if (found)
 		noteFile(id, st);

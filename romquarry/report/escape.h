@@ -1,5 +1,7 @@
 // Names as JSON strings and as XML text. Names are bytes: valid UTF-8 goes
 // through, every byte that is not part of a valid sequence becomes U+FFFD.
+// The text report and the messages show names through shownName
+// (common/shown_name.h), which the messages below the report share.
 #ifndef ROMQUARRY_REPORT_ESCAPE_H
 #define ROMQUARRY_REPORT_ESCAPE_H
 

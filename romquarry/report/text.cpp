@@ -1,7 +1,11 @@
 // The report as text for a terminal: a few lines of totals, then tables
 // whose number columns are right-aligned and whose path comes last, so that
-// the columns stay aligned however long a path is.
+// the columns stay aligned however long a path is. Paths are shown with
+// their control bytes escaped, so that each row is one line and no name
+// speaks to the terminal.
 #include <algorithm>
+
+#include "common/shown_name.h"
 
 #include "romquarry/report/text.h"
 
@@ -43,7 +47,7 @@ static void appendGroups(std::string& out, const char* title, const std::vector<
 	std::vector<Row> rows;
 	for (const ReportGroup& group : groups)
 		rows.push_back(Row{std::to_string(group.tally.bytes), formatShare(group.tally.percent) + "%",
-		                   std::to_string(group.tally.directives), group.path});
+		                   std::to_string(group.tally.directives), shownName(group.path)});
 	if (!rows.empty())
 		appendTable(out, Row{"Bytes", "Share", "Directives", title}, rows);
 }
@@ -52,7 +56,7 @@ bool writeTextReport(const ReportInput& input, const ReportFigures& figures, FIL
 {
 	const ReportTally& taken = figures.taken;
 	std::string text;
-	text += "Base ROM       " + std::string(input.romPath) + ", " + std::to_string(input.romSize) + " bytes\n";
+	text += "Base ROM       " + shownName(input.romPath) + ", " + std::to_string(input.romSize) + " bytes\n";
 	text += "Still taken    " + std::to_string(taken.bytes) + " bytes, " + formatShare(taken.percent) + "% of the ROM\n";
 	text += "Directives     " + std::to_string(taken.directives) + "\n";
 	text += "Patch records  " + std::to_string(input.records) + "\n";
@@ -61,7 +65,7 @@ bool writeTextReport(const ReportInput& input, const ReportFigures& figures, FIL
 	std::vector<Row> rows;
 	for (const ReportLine& line : figures.largest)
 		rows.push_back(Row{hexOffset(line.offset), std::to_string(line.size),
-		                   (*input.names)[line.file] + ":" + std::to_string(line.line)});
+		                   shownName((*input.names)[line.file]) + ":" + std::to_string(line.line)});
 	if (!rows.empty())
 		appendTable(text, Row{"Offset", "Bytes", "Largest spans"}, rows);
 	return putText(text, out);

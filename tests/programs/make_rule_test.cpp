@@ -286,7 +286,11 @@ TEST_P(MakeReadsNamesBack, AsTheSameFile)
 	std::filesystem::remove(dir / include);
 	r = make({});
 	EXPECT_EQ(r.status, 2);
-	EXPECT_NE(r.err.find("unable to open file \"" + include + "\" for reading"), std::string::npos) << r.err;
+	// Messages show a carriage return as \x0d, which keeps it off the terminal.
+	std::string shown;
+	for (char c : include)
+		shown += c == '\r' ? std::string("\\x0d") : std::string(1, c);
+	EXPECT_NE(r.err.find("unable to open file \"" + shown + "\" for reading"), std::string::npos) << r.err;
 	EXPECT_EQ(r.err.find("No rule"), std::string::npos) << r.err;
 }
 

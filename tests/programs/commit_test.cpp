@@ -44,15 +44,7 @@ RunResult runAsNobody(const std::vector<std::string>& args, const std::string& c
 		_exit(127);
 	}
 	close(errors[1]);
-	RunResult r{-1, "", ""};
-	char buffer[4096];
-	ssize_t n;
-	while ((n = read(errors[0], buffer, sizeof buffer)) > 0)
-		r.err.append(buffer, size_t(n));
-	close(errors[0]);
-	int status = 0;
-	waitpid(child, &status, 0);
-	r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	RunResult r = finishChild(child, errors[0]);
 	return r;
 }
 

@@ -15,17 +15,6 @@
 
 #include "support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef UNDER_ADDRESS_SANITIZER
-#define UNDER_ADDRESS_SANITIZER 0
-#endif
-
 #define SKIP_UNDER_SANITIZERS()                                                                                   \
 	if (UNDER_ADDRESS_SANITIZER)                                                                                  \
 	GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves"
@@ -82,15 +71,7 @@ RunResult runUntilAlarm(const std::vector<std::string>& args, const std::string&
 		}
 	}
 	close(input[1]);
-	RunResult r{-1, "", ""};
-	char buffer[4096];
-	ssize_t n;
-	while ((n = read(errors[0], buffer, sizeof buffer)) > 0)
-		r.err.append(buffer, size_t(n));
-	close(errors[0]);
-	int status = 0;
-	waitpid(child, &status, 0);
-	r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	RunResult r = finishChild(child, errors[0]);
 	if (writer > 0) {
 		kill(writer, SIGKILL);
 		waitpid(writer, nullptr, 0);

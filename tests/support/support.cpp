@@ -1,6 +1,7 @@
 #include "support.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
@@ -160,10 +161,8 @@ static RunResult runProgram(const std::string& program, const std::vector<std::s
 		(void)ignored;
 		close(fds[1]);
 	}
-	int status = 0;
-	waitpid(pid, &status, 0);
 	RunResult result;
-	result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	result.status = waitStatus(pid);
 	result.out = readFile(outPath);
 	result.err = readFile(errPath);
 	return result;
@@ -208,9 +207,7 @@ RunResult runWithStdout(const std::string& program, const std::vector<std::strin
 			result.out.append(buffer, size_t(n));
 		close(fds[0]);
 	}
-	int status = 0;
-	waitpid(pid, &status, 0);
-	result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	result.status = waitStatus(pid);
 	if (to != STDOUT_PIPE_WITH_STDERR)
 		result.err = readFile(errPath);
 	return result;
@@ -404,4 +401,25 @@ bool restIsContext(const std::string& message)
 		at = end + 1;
 	}
 	return true;
+}
+
+int waitStatus(pid_t child)
+{
+	int status = 0;
+	while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+	}
+	return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+RunResult finishChild(pid_t child, int errFd)
+{
+	RunResult r{-1, "", ""};
+	char buffer[4096];
+	ssize_t n;
+	while ((n = read(errFd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+		if (n > 0)
+			r.err.append(buffer, size_t(n));
+	close(errFd);
+	r.status = waitStatus(child);
+	return r;
 }

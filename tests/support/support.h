@@ -9,6 +9,21 @@
 #include <utility>
 #include <vector>
 
+#include <sys/types.h>
+
+// Whether AddressSanitizer, which reserves terabytes of address space for
+// its shadow memory, is built in (GCC says so by a macro, clang by a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef UNDER_ADDRESS_SANITIZER
+#define UNDER_ADDRESS_SANITIZER 0
+#endif
+
 // A fresh directory under TMPDIR; removed with everything in it on destruction.
 struct ScratchDir {
 	ScratchDir();
@@ -77,6 +92,13 @@ RunResult runWithStdout(const std::string& program, const std::vector<std::strin
 
 // Starts `program` in `cwd` with every standard stream on /dev/null and
 // returns at once with its process id.
+// Waits for `child` and returns its exit status, 128 + the signal for one
+// that a signal ended.
+int waitStatus(pid_t child);
+// What `child` writes to the pipe `errFd` until it ends (read, then the pipe
+// closed), as the standard error of its result, with its status.
+RunResult finishChild(pid_t child, int errFd);
+
 int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);
 
 using Span = std::pair<uint32_t, uint64_t>; // offset, size

@@ -15,17 +15,6 @@
 
 #include "support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef UNDER_ADDRESS_SANITIZER
-#define UNDER_ADDRESS_SANITIZER 0
-#endif
-
 #define SKIP_UNDER_SANITIZERS()                                                                                   \
 	if (UNDER_ADDRESS_SANITIZER)                                                                                  \
 	GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves"

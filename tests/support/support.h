@@ -9,6 +9,19 @@
 #include <utility>
 #include <vector>
 
+// Whether AddressSanitizer, which reserves terabytes of address space for
+// its shadow memory, is built in (GCC says so by a macro, clang by a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef UNDER_ADDRESS_SANITIZER
+#define UNDER_ADDRESS_SANITIZER 0
+#endif
+
 // A fresh directory under TMPDIR; removed with everything in it on destruction.
 struct ScratchDir {
 	ScratchDir();

@@ -101,10 +101,7 @@ void writeSparseRom(const std::string& path, uint64_t size, const std::vector<st
 		ADD_FAILURE() << "cannot write " << path;
 }
 
-// `program` and `args` as execv takes them. Built before fork: a child of a
-// process with other threads must not allocate, since another thread may
-// hold the allocator's lock at the fork.
-static std::vector<char*> argvOf(const std::string& program, const std::vector<std::string>& args)
+std::vector<char*> argvOf(const std::string& program, const std::vector<std::string>& args)
 {
 	std::vector<char*> argv{const_cast<char*>(program.c_str())};
 	for (const std::string& arg : args)
@@ -214,6 +211,20 @@ RunResult runWithStdout(const std::string& program, const std::vector<std::strin
 	if (to != STDOUT_PIPE_WITH_STDERR)
 		result.err = readFile(errPath);
 	return result;
+}
+
+RunResult collectChild(int child, int errors)
+{
+	RunResult r{-1, "", ""};
+	char buffer[4096];
+	ssize_t n;
+	while ((n = read(errors, buffer, sizeof buffer)) > 0)
+		r.err.append(buffer, size_t(n));
+	close(errors);
+	int status = 0;
+	waitpid(child, &status, 0);
+	r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	return r;
 }
 
 int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)

@@ -88,6 +88,15 @@ enum StdoutTo {
 RunResult runWithStdout(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                         StdoutTo to, const std::string& file = "");
 
+// `program` and `args` as execv takes them. Built before fork: a child of a
+// process with other threads must not allocate, since another thread may
+// hold the allocator's lock at the fork.
+std::vector<char*> argvOf(const std::string& program, const std::vector<std::string>& args);
+// For a child started by hand: reads its standard error from the pipe end
+// `errors` to the end, closes it, and waits for the child. Its status (128 +
+// the signal that ended it), and standard error in `err`.
+RunResult collectChild(int child, int errors);
+
 // Starts `program` in `cwd` with every standard stream on /dev/null and
 // returns at once with its process id.
 int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);

@@ -10,6 +10,7 @@
 #include "common/open_input.h"
 #include "common/output_file.h"
 #include "common/say.h"
+#include "common/shown_name.h"
 #include "common/signals.h"
 #include "romquarry/cli/options.h"
 #include "romquarry/gas/read_source.h"
@@ -121,6 +122,10 @@ static int runRomquarry(int argc, char** argv, RunOutputs& outputs, const char*&
 	checkOutputs(outputs, scan.opened, list.count > 0);
 	if (outputs.withDeps)
 		checkNamesForMake(scan.opened, outputs);
+	// The names that the closing lines give, shown as messages show names;
+	// held before any output is put in place.
+	const std::string patchShown = shownName(options.patchPath), romShown = shownName(options.romPath),
+	                  scriptShown = shownName(options.scriptPath);
 	holding = HOLDING_PATCH;
 	if (list.count > 0) {
 		mergeHunks(list);
@@ -136,12 +141,12 @@ static int runRomquarry(int argc, char** argv, RunOutputs& outputs, const char*&
 	holding = HOLDING_COMMIT;
 	commitOutputs(outputs);
 	if (list.count > 0)
-		fprintf(messages, CREATED, options.patchPath);
+		fprintf(messages, CREATED, patchShown.c_str());
 	else if (options.gas)
-		sayNoHunksRead(messages, options.romPath, gas.sourcesRead, readsScript(options) ? options.scriptPath : nullptr,
+		sayNoHunksRead(messages, romShown.c_str(), gas.sourcesRead, readsScript(options) ? scriptShown.c_str() : nullptr,
 		               placedSections().c_str());
 	else
-		fprintf(messages, NO_HUNKS, options.romPath, options.romPath);
+		fprintf(messages, NO_HUNKS, romShown.c_str(), romShown.c_str());
 	fputc('\n', messages);
 
 	closeBaseRom(scan.rom);

@@ -137,8 +137,9 @@ void failSizeLimit(const char* path, int32_t line, uint64_t offset, uint64_t siz
 void failRomWithoutSize(const char* romPath)
 {
 	failureLine(MSG_ROM_WITHOUT_SIZE, romPath);
-	contextLine("a device or a pipe has no size, and the reports and the map measure what is taken against it");
-	contextLine("name a copy of the ROM with --rom, or leave out --report, --report-json and --map");
+	contextLine("a device or a pipe has no size, and the reports, the map and the badge measure what is taken "
+	            "against it");
+	contextLine("name a copy of the ROM with --rom, or leave out --report, --report-json, --map and --badge");
 	endFailure();
 }
 

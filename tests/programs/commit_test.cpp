@@ -27,6 +27,8 @@ RunResult runAsNobody(const std::vector<std::string>& args, const std::string& c
 	int errors[2];
 	if (pipe(errors) != 0)
 		return RunResult{-1, "", "pipe"};
+	const std::string program = ROMQUARRY; // argv points into it
+	std::vector<char*> argv = argvOf(program, args);
 	pid_t child = fork();
 	if (child == 0) {
 		close(errors[0]);
@@ -36,16 +38,11 @@ RunResult runAsNobody(const std::vector<std::string>& args, const std::string& c
 		dup2(quiet, 1);
 		if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0 || chdir(cwd.c_str()) != 0)
 			_exit(126);
-		std::vector<char*> argv{const_cast<char*>(ROMQUARRY)};
-		for (const std::string& arg : args)
-			argv.push_back(const_cast<char*>(arg.c_str()));
-		argv.push_back(nullptr);
 		execv(ROMQUARRY, argv.data());
 		_exit(127);
 	}
 	close(errors[1]);
-	RunResult r = finishChild(child, errors[0]);
-	return r;
+	return collectChild(child, errors[0]);
 }
 
 TEST(Commit, StickyDirectoryOfAnotherUsersPatchLeavesEveryOutputAsItWas)

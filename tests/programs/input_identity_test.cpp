@@ -116,13 +116,13 @@ TEST(InputIdentity, AnIncludeNameEndsAtANul)
 }
 
 const std::string NO_SIZE_CONTEXT =
-	"  a device or a pipe has no size, and the reports and the map measure what is taken against it\n"
-	"  name a copy of the ROM with --rom, or leave out --report, --report-json and --map\n";
+	"  a device or a pipe has no size, and the reports, the map and the badge measure what is taken against it\n"
+	"  name a copy of the ROM with --rom, or leave out --report, --report-json, --map and --badge\n";
 
 TEST(InputIdentity, ABaseRomWithoutASizeHasNoReports)
 {
 	for (bool gas : {false, true}) {
-		for (const char* option : {"--report", "--report-json", "--map"}) {
+		for (const char* option : {"--report", "--report-json", "--map", "--badge"}) {
 			SCOPED_TRACE(std::string(gas ? "--gas " : "") + option);
 			ScratchProject p;
 			setUp(p, Files{{"data/t.s", ".incbin \"/dev/zero\", 0x10, 4\n"}});

@@ -35,6 +35,8 @@ RunResult runUntilAlarm(const std::vector<std::string>& args, const std::string&
 	int input[2], errors[2];
 	if (pipe(input) != 0 || pipe(errors) != 0)
 		return RunResult{-1, "", "pipe"};
+	const std::string program = ROMQUARRY; // argv points into it
+	std::vector<char*> argv = argvOf(program, args);
 	pid_t child = fork();
 	if (child == 0) {
 		struct rlimit limit = {rlim_t(ENDLESS_LIMIT), rlim_t(ENDLESS_LIMIT)};
@@ -47,10 +49,6 @@ RunResult runUntilAlarm(const std::vector<std::string>& args, const std::string&
 		close(errors[0]);
 		if (chdir(cwd.c_str()) != 0)
 			_exit(126);
-		std::vector<char*> argv{const_cast<char*>(ROMQUARRY)};
-		for (const std::string& arg : args)
-			argv.push_back(const_cast<char*>(arg.c_str()));
-		argv.push_back(nullptr);
 		alarm(ALARM_SECONDS);
 		execv(ROMQUARRY, argv.data());
 		_exit(127);
@@ -71,7 +69,7 @@ RunResult runUntilAlarm(const std::vector<std::string>& args, const std::string&
 		}
 	}
 	close(input[1]);
-	RunResult r = finishChild(child, errors[0]);
+	RunResult r = collectChild(child, errors[0]);
 	if (writer > 0) {
 		kill(writer, SIGKILL);
 		waitpid(writer, nullptr, 0);

@@ -82,4 +82,29 @@ TEST(ShownNames, MessagesEscapeNamesFromTheLinkerScript)
 	EXPECT_NE(r.err.find("data/\\x1b[31mred\\x7f.s:2"), std::string::npos) << r.err;
 }
 
+// The lines that end a run name the patch and the base ROM as the options
+// give them: shown so too, on standard output.
+TEST(ShownNames, ResultLinesEscapeNamesFromTheOptions)
+{
+	ScratchDir dir;
+	writeFile(dir / "baserom.gba", romBytes(0x1000));
+	writeFile(dir / "r\x1b.gba", romBytes(0x1000));
+	writeFile(dir / "ld_script.txt", "\tdata/t.o(.rodata);\n");
+	writeFile(dir / "data/t.s", ".incbin \"baserom.gba\", 0x10, 4\n");
+	RunResult r = run(ROMQUARRY, {"-o", "p\x1b]0;owned\x07.ips"}, dir.path);
+	EXPECT_EQ(r.status, 0) << r.err;
+	EXPECT_EQ(controlBytes(r.out), "") << r.out;
+	EXPECT_NE(r.out.find("IPS file created at p\\x1b]0;owned\\x07.ips\n"), std::string::npos) << r.out;
+	for (bool gas : {false, true}) {
+		SCOPED_TRACE(gas ? "--gas" : "plain");
+		std::vector<std::string> args = {"--rom", "r\x1b.gba"};
+		if (gas)
+			args.insert(args.begin(), {"--gas", "data/t.s"});
+		r = run(ROMQUARRY, args, dir.path);
+		EXPECT_EQ(r.status, 0) << r.err;
+		EXPECT_EQ(controlBytes(r.out), "") << r.out;
+		EXPECT_NE(r.out.find("No r\\x1b.gba hunks found!\n"), std::string::npos) << r.out;
+	}
+}
+
 } // namespace

@@ -1,7 +1,6 @@
 #include "support.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
@@ -102,10 +101,7 @@ void writeSparseRom(const std::string& path, uint64_t size, const std::vector<st
 		ADD_FAILURE() << "cannot write " << path;
 }
 
-// `program` and `args` as execv takes them. Built before fork: a child of a
-// process with other threads must not allocate, since another thread may
-// hold the allocator's lock at the fork.
-static std::vector<char*> argvOf(const std::string& program, const std::vector<std::string>& args)
+std::vector<char*> argvOf(const std::string& program, const std::vector<std::string>& args)
 {
 	std::vector<char*> argv{const_cast<char*>(program.c_str())};
 	for (const std::string& arg : args)
@@ -161,8 +157,10 @@ static RunResult runProgram(const std::string& program, const std::vector<std::s
 		(void)ignored;
 		close(fds[1]);
 	}
+	int status = 0;
+	waitpid(pid, &status, 0);
 	RunResult result;
-	result.status = waitStatus(pid);
+	result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 	result.out = readFile(outPath);
 	result.err = readFile(errPath);
 	return result;
@@ -207,10 +205,26 @@ RunResult runWithStdout(const std::string& program, const std::vector<std::strin
 			result.out.append(buffer, size_t(n));
 		close(fds[0]);
 	}
-	result.status = waitStatus(pid);
+	int status = 0;
+	waitpid(pid, &status, 0);
+	result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 	if (to != STDOUT_PIPE_WITH_STDERR)
 		result.err = readFile(errPath);
 	return result;
+}
+
+RunResult collectChild(int child, int errors)
+{
+	RunResult r{-1, "", ""};
+	char buffer[4096];
+	ssize_t n;
+	while ((n = read(errors, buffer, sizeof buffer)) > 0)
+		r.err.append(buffer, size_t(n));
+	close(errors);
+	int status = 0;
+	waitpid(child, &status, 0);
+	r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+	return r;
 }
 
 int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)
@@ -401,25 +415,4 @@ bool restIsContext(const std::string& message)
 		at = end + 1;
 	}
 	return true;
-}
-
-int waitStatus(pid_t child)
-{
-	int status = 0;
-	while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-	}
-	return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-RunResult finishChild(pid_t child, int errFd)
-{
-	RunResult r{-1, "", ""};
-	char buffer[4096];
-	ssize_t n;
-	while ((n = read(errFd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-		if (n > 0)
-			r.err.append(buffer, size_t(n));
-	close(errFd);
-	r.status = waitStatus(child);
-	return r;
 }

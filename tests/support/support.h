@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/types.h>
-
 // Whether AddressSanitizer, which reserves terabytes of address space for
 // its shadow memory, is built in (GCC says so by a macro, clang by a feature).
 #if defined(__SANITIZE_ADDRESS__)
@@ -90,15 +88,17 @@ enum StdoutTo {
 RunResult runWithStdout(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                         StdoutTo to, const std::string& file = "");
 
+// `program` and `args` as execv takes them. Built before fork: a child of a
+// process with other threads must not allocate, since another thread may
+// hold the allocator's lock at the fork.
+std::vector<char*> argvOf(const std::string& program, const std::vector<std::string>& args);
+// For a child started by hand: reads its standard error from the pipe end
+// `errors` to the end, closes it, and waits for the child. Its status (128 +
+// the signal that ended it), and standard error in `err`.
+RunResult collectChild(int child, int errors);
+
 // Starts `program` in `cwd` with every standard stream on /dev/null and
 // returns at once with its process id.
-// Waits for `child` and returns its exit status, 128 + the signal for one
-// that a signal ended.
-int waitStatus(pid_t child);
-// What `child` writes to the pipe `errFd` until it ends (read, then the pipe
-// closed), as the standard error of its result, with its status.
-RunResult finishChild(pid_t child, int errFd);
-
 int spawnQuietly(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);
 
 using Span = std::pair<uint32_t, uint64_t>; // offset, size

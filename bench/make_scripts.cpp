@@ -294,6 +294,7 @@ static const char* const MOVEMENTS[] = {
 static const char* const WORDS[] = {"the", "Pokemon", "you", "trainer", "want", "battle", "to", "is", "my",
                                     "here", "this", "route", "town", "are", "go", "be", "strong", "again"};
 
+static const int SCRIPTS = 5, TEXTS = 44;
 static const int FLAGS = 2400, TRAINERS = 850, ITEMS = 370, SPECIALS = 500, SONGS = 400, GFX = 240;
 
 static void constants(const std::string& path, const char* prefix, int count, uint32_t first, bool equ)
@@ -379,7 +380,7 @@ static void command(FILE* f, uint64_t& state, int m, int scripts, int texts, int
 static void scriptsFile(const std::string& path, uint64_t& state, int m, int maps, uint32_t& romCursor)
 {
 	FILE* f = create(path);
-	int scripts = 22 + int(next(state) % 8), texts = 22, movements = 8;
+	int scripts = SCRIPTS + int(next(state) % 6), texts = TEXTS, movements = 8;
 	for (int s = 0; s < scripts; s++) {
 		fprintf(f, "Map%d_EventScript_%d:\n", m, s);
 		if (next(state) % 3 == 0)
@@ -424,11 +425,15 @@ static void scriptsFile(const std::string& path, uint64_t& state, int m, int map
 		fprintf(f, "\tstep_end\n\n");
 	}
 	for (int t = 0; t < texts; t++) {
-		fprintf(f, "Map%d_Text_%d:\n\t.string \"", m, t);
-		int words = 6 + int(next(state) % 18);
-		for (int w = 0; w < words; w++)
-			fprintf(f, "%s%s", w ? (w % 6 ? " " : "\\n") : "", WORDS[next(state) % (sizeof WORDS / sizeof *WORDS)]);
-		fprintf(f, "$\"\n\n");
+		fprintf(f, "Map%d_Text_%d:\n", m, t);
+		int lines = 2 + int(next(state) % 5);
+		for (int l = 0; l < lines; l++) {
+			fprintf(f, "\t.string \"");
+			int words = 4 + int(next(state) % 5);
+			for (int w = 0; w < words; w++)
+				fprintf(f, "%s%s", w ? " " : "", WORDS[next(state) % (sizeof WORDS / sizeof *WORDS)]);
+			fprintf(f, l + 1 < lines ? "\\n\"\n" : "$\"\n\n");
+		}
 	}
 	fclose(f);
 }

@@ -57,46 +57,80 @@ size_t expansionRoom(const Assembly& a, const Frame* refilled)
 	return used < EXPANSION_TEXT_MAX ? EXPANSION_TEXT_MAX - used : 0;
 }
 
-std::string substitute(const Assembly& a, std::string_view text, const std::vector<std::string>& names,
-                       const std::vector<std::string>& values, const std::string& calls, size_t room)
+std::vector<BodyPiece> cutBody(std::string_view text, const std::vector<std::string>& names, bool calls)
 {
-	std::string out;
-	out.reserve(std::min(text.size(), room));
+	std::vector<BodyPiece> pieces;
+	size_t start = 0; // where the text of the piece at hand starts
 	size_t i = 0;
 	while (i < text.size()) {
-		// One value at most goes in past the room before this stops it, and
-		// values come from text that was itself held to it.
-		checkExpansionRoom(a, out.size(), room);
 		size_t slash = text.find('\\', i);
-		if (slash == std::string_view::npos || slash + 1 >= text.size()) {
-			out.append(text.substr(i));
+		if (slash == std::string_view::npos || slash + 1 >= text.size())
 			break;
-		}
-		out.append(text.substr(i, slash - i));
 		i = slash + 1;
+		int put;
 		if (text.compare(i, 2, "()") == 0) {
+			put = PUT_NOTHING;
 			i += 2;
-			continue;
-		}
-		if (text[i] == '@' && !calls.empty()) {
-			out += calls;
+		} else if (text[i] == '@' && calls) {
+			put = PUT_CALLS;
 			i++;
-			continue;
-		}
-		size_t n = 0;
-		while (i + n < text.size() && isSymbolChar(text[i + n]))
-			n++;
-		std::string_view word = text.substr(i, n);
-		auto found = std::find(names.begin(), names.end(), word);
-		if (n > 0 && found != names.end()) {
-			out += values[size_t(found - names.begin())];
-			i += n;
 		} else {
-			out += '\\';
+			size_t n = 0;
+			while (i + n < text.size() && isSymbolChar(text[i + n]))
+				n++;
+			auto found = std::find(names.begin(), names.end(), text.substr(i, n));
+			if (n == 0 || found == names.end())
+				continue; // the backslash stays, and what follows it
+			put = int(found - names.begin());
+			i += n;
 		}
+		pieces.push_back(BodyPiece{start, slash - start, put});
+		start = i;
 	}
-	checkExpansionRoom(a, out.size(), room);
-	return out;
+	pieces.push_back(BodyPiece{start, text.size() - start, PUT_NOTHING});
+	return pieces;
+}
+
+void substitute(const Assembly& a, std::string_view text, const std::vector<BodyPiece>& pieces,
+                const std::string_view* values, std::string_view calls, size_t room, std::string& out)
+{
+	// The size first: values come from text that was itself held to the
+	// room, so this cannot wrap.
+	size_t size = 0;
+	for (const BodyPiece& piece : pieces)
+		size += piece.size + (piece.put >= 0 ? values[piece.put].size() : piece.put == PUT_CALLS ? calls.size() : 0);
+	checkExpansionRoom(a, size, room);
+	out.clear();
+	out.reserve(size);
+	for (const BodyPiece& piece : pieces) {
+		out.append(text.data() + piece.start, piece.size);
+		if (piece.put >= 0)
+			out.append(values[piece.put]);
+		else if (piece.put == PUT_CALLS)
+			out.append(calls);
+	}
+}
+
+// How many texts of ended expansions are kept, and how large each may be:
+// as many as are open at once in most projects, none that a rare large
+// expansion grew.
+static const size_t SPARE_TEXTS_MAX = 16;
+static const size_t SPARE_TEXT_SIZE_MAX = size_t(64) << 10;
+
+std::string spareText(Assembly& a)
+{
+	if (a.spareTexts.empty())
+		return std::string();
+	std::string text = std::move(a.spareTexts.back());
+	a.spareTexts.pop_back();
+	text.clear();
+	return text;
+}
+
+void keepSpareText(Assembly& a, std::string& text)
+{
+	if (a.spareTexts.size() < SPARE_TEXTS_MAX && text.capacity() <= SPARE_TEXT_SIZE_MAX)
+		a.spareTexts.push_back(std::move(text));
 }
 
 void pushExpansion(Assembly& a, Frame frame)

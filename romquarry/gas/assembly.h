@@ -42,14 +42,6 @@ struct Place {
 	int32_t line;
 };
 
-// The statements of a macro or repeat body, each on a line of its own in
-// `text`, with where each was written.
-struct Body {
-	std::string text;
-	std::vector<Location> shown;
-	std::vector<Place> places;
-};
-
 // A body cut where values go in (body.cpp): each piece is text of the
 // body followed by what is put in there, a parameter's value (its index),
 // the number of macro calls so far (PUT_CALLS) or nothing (PUT_NOTHING).
@@ -58,6 +50,16 @@ static const int PUT_CALLS = -2;
 struct BodyPiece {
 	size_t start, size; // the text, in Body::text
 	int put;
+};
+
+// The statements of a macro or repeat body, each on a line of its own in
+// `text`, with where each was written.
+struct Body {
+	std::string text;
+	std::vector<Location> shown;
+	std::vector<Place> places;
+	// A macro's or .irp/.irpc's: `text` cut at its parameters (and "\@").
+	std::vector<BodyPiece> pieces;
 };
 
 struct Macro {
@@ -70,7 +72,6 @@ struct Macro {
 	// condition cannot be decided would leave its bytes undecided too.
 	bool takesFiles;
 	std::shared_ptr<const Body> body;
-	std::vector<BodyPiece> pieces; // the body cut at its parameters and "\@"
 };
 
 enum FrameKind {
@@ -115,7 +116,6 @@ struct Frame {
 	uint64_t effectsAtPass; // Assembly::effects when this pass began
 	std::string param;
 	std::vector<std::string> values;
-	std::vector<BodyPiece> pieces; // .irp and .irpc: the body cut at the parameter
 	size_t conditionsAtStart; // depth of the condition stack when the frame began
 };
 
@@ -175,6 +175,7 @@ struct Assembly {
 	std::deque<Frame> frames = {};
 	std::vector<Condition> conditions = {};
 	std::unordered_map<std::string, Symbol> symbols = {};
+	std::string symbolKey = {}; // the name looked up last, kept for its memory
 	// Labels, many and seldom looked up: their names kept in blocks, and
 	// put in the index only when a lookup needs it.
 	std::vector<std::unique_ptr<char[]>> labelBlocks = {};
@@ -315,16 +316,18 @@ void checkExpansionRoom(const Assembly& a, size_t size, size_t room);
 // stands (taken out) and, with `calls`, where "\@" stands.
 std::vector<BodyPiece> cutBody(std::string_view text, const std::vector<std::string>& names, bool calls);
 // Into `out`: `text`, cut into `pieces`, with the values put in, parameter
-// i's `values[i]` and `calls` for "\@"; the run ends if that takes more
-// than `room` bytes.
+// i's `values[i]` and the number `calls` in decimal for "\@"; the run ends
+// if that takes more than `room` bytes.
 void substitute(const Assembly& a, std::string_view text, const std::vector<BodyPiece>& pieces,
-                const std::string_view* values, std::string_view calls, size_t room, std::string& out);
+                const std::string_view* values, uint64_t calls, size_t room, std::string& out);
 // An empty string for an expansion's text, with the memory of one that ended.
 std::string spareText(Assembly& a);
 // Keeps the text of an expansion that ends for spareText.
 void keepSpareText(Assembly& a, std::string& text);
 // Pushes a macro call or repeat that the current statement starts.
-void pushExpansion(Assembly& a, Frame frame);
+void pushExpansion(Assembly& a, Frame&& frame);
+// The same for a frame made in place: an empty one pushed, to be filled.
+Frame& openExpansion(Assembly& a);
 
 // Arguments (arguments.cpp).
 // Splits macro arguments as the assembler does: at commas, and at blanks

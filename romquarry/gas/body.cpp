@@ -1,6 +1,8 @@
 // Macro and repeat bodies: gathered up to their closing directive, their
 // parameters put in, and pushed as frames of statements.
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "romquarry/gas/assembly.h"
 
@@ -92,22 +94,37 @@ std::vector<BodyPiece> cutBody(std::string_view text, const std::vector<std::str
 }
 
 void substitute(const Assembly& a, std::string_view text, const std::vector<BodyPiece>& pieces,
-                const std::string_view* values, std::string_view calls, size_t room, std::string& out)
+                const std::string_view* values, uint64_t calls, size_t room, std::string& out)
 {
+	char digits[24];
+	std::string_view number;
 	// The size first: values come from text that was itself held to the
 	// room, so this cannot wrap.
 	size_t size = 0;
-	for (const BodyPiece& piece : pieces)
-		size += piece.size + (piece.put >= 0 ? values[piece.put].size() : piece.put == PUT_CALLS ? calls.size() : 0);
-	checkExpansionRoom(a, size, room);
-	out.clear();
-	out.reserve(size);
 	for (const BodyPiece& piece : pieces) {
-		out.append(text.data() + piece.start, piece.size);
+		size += piece.size;
+		if (piece.put >= 0) {
+			size += values[piece.put].size();
+		} else if (piece.put == PUT_CALLS) {
+			if (number.empty())
+				number = std::string_view(digits, size_t(std::to_chars(digits, digits + sizeof digits, calls).ptr - digits));
+			size += number.size();
+		}
+	}
+	checkExpansionRoom(a, size, room);
+	out.resize(size);
+	char* to = &out[0];
+	auto put = [&to](const char* from, size_t n) {
+		if (n > 0)
+			memcpy(to, from, n);
+		to += n;
+	};
+	for (const BodyPiece& piece : pieces) {
+		put(text.data() + piece.start, piece.size);
 		if (piece.put >= 0)
-			out.append(values[piece.put]);
+			put(values[piece.put].data(), values[piece.put].size());
 		else if (piece.put == PUT_CALLS)
-			out.append(calls);
+			put(number.data(), number.size());
 	}
 }
 
@@ -133,15 +150,23 @@ void keepSpareText(Assembly& a, std::string& text)
 		a.spareTexts.push_back(std::move(text));
 }
 
-void pushExpansion(Assembly& a, Frame frame)
+Frame& openExpansion(Assembly& a)
 {
 	size_t open = 0;
 	for (const Frame& f : a.frames)
 		open += f.kind != FRAME_FILE ? 1 : 0;
 	if (open >= EXPANSIONS_MAX)
 		gasFail(a, GAS_MACROS_NESTED);
+	Frame& frame = a.frames.emplace_back();
 	frame.from = a.at;
 	frame.conditionsAtStart = a.conditions.size();
-	a.frames.push_back(std::move(frame));
+	return frame;
 }
 
+void pushExpansion(Assembly& a, Frame&& frame)
+{
+	Frame& pushed = openExpansion(a);
+	frame.from = pushed.from;
+	frame.conditionsAtStart = pushed.conditionsAtStart;
+	pushed = std::move(frame);
+}

@@ -61,7 +61,7 @@ void defineMacro(Assembly& a, std::string_view rest)
 	auto body = std::make_shared<Body>();
 	gatherBody(a, {".macro"}, ".endm", ".macro", *body);
 	macro.takesFiles = containsFileDirective(body->text);
-	macro.pieces = cutBody(body->text, macro.params, true);
+	body->pieces = cutBody(body->text, macro.params, true);
 	macro.body = std::move(body);
 	std::string key = lowerCase(macro.name);
 	a.macroStarts.set(uint8_t(key[0]));
@@ -139,12 +139,12 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 			        macro.name.c_str());
 		values[i] = macro.defaults[i];
 	}
-	Frame frame{};
-	frame.kind = FRAME_MACRO;
-	frame.text = spareText(a);
-	substitute(a, macro.body->text, macro.pieces, values.data(), std::to_string(a.macroCalls),
-	           expansionRoom(a, nullptr), frame.text);
-	frame.body = macro.body;
+	std::string text = spareText(a);
+	substitute(a, macro.body->text, macro.body->pieces, values.data(), a.macroCalls, expansionRoom(a, nullptr),
+	           text);
 	a.macroCalls++;
-	pushExpansion(a, std::move(frame));
+	Frame& frame = openExpansion(a);
+	frame.kind = FRAME_MACRO;
+	frame.text = std::move(text);
+	frame.body = macro.body;
 }

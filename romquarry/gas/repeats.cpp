@@ -19,7 +19,7 @@ void fillRepeatPass(Assembly& a, Frame& frame)
 		return;
 	}
 	std::string_view value = frame.values[frame.values.size() - 1 - size_t(frame.passesLeft)];
-	substitute(a, frame.body->text, frame.pieces, &value, std::string_view(), room, frame.text);
+	substitute(a, frame.body->text, frame.body->pieces, &value, 0, room, frame.text);
 }
 
 void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
@@ -78,7 +78,7 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 		gasFailAt(a, start, GAS_REPEAT_TOO_LARGE, (unsigned long long)passes, body->text.size(), (unsigned long long)(REPEAT_TEXT_MAX >> 30));
 	a.at = start;
 	if (!frame.param.empty())
-		frame.pieces = cutBody(body->text, {frame.param}, false);
+		body->pieces = cutBody(body->text, {frame.param}, false);
 	frame.body = std::move(body);
 	frame.text = spareText(a);
 	frame.passesLeft = passes - 1;

@@ -50,14 +50,14 @@ for scale in 200:20000 2000:200000 20000:2000000; do
 done
 
 # romquarry --gas on a project of event scripts: 890 maps' scripts and
-# events (1,798 files, 13 MB of text, a 1 MiB base ROM), nearly every
-# statement a macro call that emits data, with a few base-ROM directives
-# among them.
+# events (1,798 files, 12.5 MB of text, a 1 MiB base ROM), 226,000 macro
+# calls that emit data with a few base-ROM directives among them. Its
+# memory is its 58,000 labels and 7,000 symbols: no target, 16 MiB at most.
 dir="$work/scripts"
 "$build/bench/bench_make_scripts" "$dir" 890
 (cd "$dir" && find . -type f > ../files-scripts)
 set -- $($measure "$dir" "$build/romquarry/romquarry" --gas -- xargs -a ../files-scripts cat)
-row "romquarry --gas, event scripts vs cat" "$1" "$3" "$2" 8192
+row "romquarry --gas, event scripts vs cat" "$1" "$3" "$2" 16384
 rm -rf "$dir"
 
 # romquarry: one directive with 1,000,000 blanks after "baserom.gba", (a

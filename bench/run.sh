@@ -15,7 +15,7 @@ build="$root/build-bench"
 work="${TMPDIR:-/tmp}/romtools-bench"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j 4 --target romquarry romsplice bench_make_project bench_make_patch bench_measure >/dev/null
+cmake --build "$build" -j 4 --target romquarry romsplice bench_make_project bench_make_scripts bench_make_patch bench_measure >/dev/null
 measure="$build/bench/bench_measure $runs"
 rm -rf "$work"
 mkdir -p "$work"
@@ -48,6 +48,17 @@ for scale in 200:20000 2000:200000 20000:2000000; do
 	fi
 	rm -rf "$dir"
 done
+
+# romquarry --gas on a project of event scripts: 890 maps' scripts and
+# events (1,798 files, 12.5 MB of text, a 1 MiB base ROM), 226,000 macro
+# calls that emit data with a few base-ROM directives among them. Its
+# memory is its 58,000 labels and 7,000 symbols: no target, 16 MiB at most.
+dir="$work/scripts"
+"$build/bench/bench_make_scripts" "$dir" 890
+(cd "$dir" && find . -type f > ../files-scripts)
+set -- $($measure "$dir" "$build/romquarry/romquarry" --gas -- xargs -a ../files-scripts cat)
+row "romquarry --gas, event scripts vs cat" "$1" "$3" "$2" 16384
+rm -rf "$dir"
 
 # romquarry: one directive with 1,000,000 blanks after "baserom.gba", (a
 # hostile source); the reading takes time in proportion to the line.

@@ -8,11 +8,27 @@ static bool isWordEdge(char c)
 
 std::vector<std::string> splitArguments(std::string_view text, std::vector<std::string_view>* rests)
 {
+	std::string out;
+	std::vector<size_t> ends;
+	splitArguments(text, out, ends, rests);
 	std::vector<std::string> arguments;
+	arguments.reserve(ends.size());
+	size_t start = 0;
+	for (size_t end : ends) {
+		arguments.emplace_back(out, start, end - start);
+		start = end;
+	}
+	return arguments;
+}
+
+void splitArguments(std::string_view text, std::string& out, std::vector<size_t>& ends,
+                    std::vector<std::string_view>* rests)
+{
+	out.clear();
+	ends.clear();
 	size_t i = 0;
 	text = trimBlanks(text);
 	while (i < text.size()) {
-		std::string argument;
 		if (rests)
 			rests->emplace_back(text.substr(i));
 		bool ended = false;
@@ -26,7 +42,7 @@ std::vector<std::string> splitArguments(std::string_view text, std::vector<std::
 				size_t close = i + 1;
 				while (close < text.size() && text[close] != '"')
 					close += text[close] == '\\' ? 2 : 1;
-				argument.append(text.substr(i + 1, std::min(close, text.size()) - i - 1));
+				out.append(text.substr(i + 1, std::min(close, text.size()) - i - 1));
 				i = std::min(close + 1, text.size());
 				continue;
 			}
@@ -41,12 +57,16 @@ std::vector<std::string> splitArguments(std::string_view text, std::vector<std::
 				ended = split;
 				continue;
 			}
-			argument += c;
-			i++;
+			// What comes up to the next comma, quote or blank is taken as
+			// it stands.
+			size_t run = i + 1;
+			while (run < text.size() && text[run] != ',' && text[run] != '"' && !isBlank(text[run]))
+				run++;
+			out.append(text.data() + i, run - i);
+			i = run;
 		}
-		arguments.push_back(std::move(argument));
+		ends.push_back(out.size());
 	}
-	return arguments;
 }
 
 std::string restAsWritten(std::string_view text)

@@ -7,6 +7,7 @@
 #ifndef ROMQUARRY_GAS_ASSEMBLY_H
 #define ROMQUARRY_GAS_ASSEMBLY_H
 
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -41,12 +42,24 @@ struct Place {
 	int32_t line;
 };
 
+// A body cut where values go in (body.cpp): each piece is text of the
+// body followed by what is put in there, a parameter's value (its index),
+// the number of macro calls so far (PUT_CALLS) or nothing (PUT_NOTHING).
+static const int PUT_NOTHING = -1;
+static const int PUT_CALLS = -2;
+struct BodyPiece {
+	size_t start, size; // the text, in Body::text
+	int put;
+};
+
 // The statements of a macro or repeat body, each on a line of its own in
 // `text`, with where each was written.
 struct Body {
 	std::string text;
 	std::vector<Location> shown;
 	std::vector<Place> places;
+	// A macro's or .irp/.irpc's: `text` cut at its parameters (and "\@").
+	std::vector<BodyPiece> pieces;
 };
 
 struct Macro {
@@ -162,6 +175,7 @@ struct Assembly {
 	std::deque<Frame> frames = {};
 	std::vector<Condition> conditions = {};
 	std::unordered_map<std::string, Symbol> symbols = {};
+	std::string symbolKey = {}; // the name looked up last, kept for its memory
 	// Labels, many and seldom looked up: their names kept in blocks, and
 	// put in the index only when a lookup needs it.
 	std::vector<std::unique_ptr<char[]>> labelBlocks = {};
@@ -170,6 +184,21 @@ struct Assembly {
 	std::unordered_set<std::string_view> labelIndex = {};
 	size_t labelsIndexed = 0;
 	std::unordered_map<std::string, Macro> macros = {}; // by lower-case name
+	// The lower-case first characters that macro names have had: a
+	// statement whose name starts with another calls no macro, which most
+	// (directives, instructions) are told by without a lookup.
+	std::bitset<256> macroStarts = {};
+	// Kept from one macro call to the next, so that a call allocates only
+	// where it needs more room than the calls before it: the name looked up
+	// in lower case, the arguments split one after another and where each
+	// ends, where each starts as written, and the values put in.
+	std::string macroKey = {};
+	std::string argumentText = {};
+	std::vector<size_t> argumentEnds = {};
+	std::vector<std::string_view> argumentRests = {};
+	std::vector<std::string_view> argumentValues = {};
+	// The texts of expansions that ended, kept for the memory they hold.
+	std::vector<std::string> spareTexts = {};
 	uint64_t macroCalls = 0;                           // what \@ stands for
 	// Statements assembled that did more than be passed over: a repeat pass
 	// that leaves this as it found it changed nothing, and nor would the
@@ -283,13 +312,22 @@ bool containsFileDirective(const std::string& text);
 size_t expansionRoom(const Assembly& a, const Frame* refilled);
 // Ends the run if an expansion of `size` bytes does not fit in `room`.
 void checkExpansionRoom(const Assembly& a, size_t size, size_t room);
-// `text` with each "\NAME" of a parameter replaced by its value, "\()"
-// taken out and, unless `calls` is empty, "\@" replaced by it; the run ends
+// `text` cut where "\NAME" of a parameter in `names` stands, where "\()"
+// stands (taken out) and, with `calls`, where "\@" stands.
+std::vector<BodyPiece> cutBody(std::string_view text, const std::vector<std::string>& names, bool calls);
+// Into `out`: `text`, cut into `pieces`, with the values put in, parameter
+// i's `values[i]` and the number `calls` in decimal for "\@"; the run ends
 // if that takes more than `room` bytes.
-std::string substitute(const Assembly& a, std::string_view text, const std::vector<std::string>& names,
-                       const std::vector<std::string>& values, const std::string& calls, size_t room);
+void substitute(const Assembly& a, std::string_view text, const std::vector<BodyPiece>& pieces,
+                const std::string_view* values, uint64_t calls, size_t room, std::string& out);
+// An empty string for an expansion's text, with the memory of one that ended.
+std::string spareText(Assembly& a);
+// Keeps the text of an expansion that ends for spareText.
+void keepSpareText(Assembly& a, std::string& text);
 // Pushes a macro call or repeat that the current statement starts.
-void pushExpansion(Assembly& a, Frame frame);
+void pushExpansion(Assembly& a, Frame&& frame);
+// The same for a frame made in place: an empty one pushed, to be filled.
+Frame& openExpansion(Assembly& a);
 
 // Arguments (arguments.cpp).
 // Splits macro arguments as the assembler does: at commas, and at blanks
@@ -297,6 +335,10 @@ void pushExpansion(Assembly& a, Frame frame);
 // lose their quotes. `rests`, where given, gets the text from each argument
 // on, as views into `text`.
 std::vector<std::string> splitArguments(std::string_view text, std::vector<std::string_view>* rests);
+// The same into `out`, the arguments one after another, with where each
+// ends in `ends`.
+void splitArguments(std::string_view text, std::string& out, std::vector<size_t>& ends,
+                    std::vector<std::string_view>* rests);
 // The text of a vararg parameter: the arguments as written from there on,
 // without the blanks behind commas.
 std::string restAsWritten(std::string_view text);
@@ -308,7 +350,7 @@ void exitMacro(Assembly& a);
 // Whether the body of the innermost macro call open holds an .incbin or
 // .include (false outside macros).
 bool innermostMacroTakesFiles(const Assembly& a);
-const Macro* findMacro(const Assembly& a, std::string_view name);
+const Macro* findMacro(Assembly& a, std::string_view name);
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments);
 // .rept, .irp, .irpc (`kind` is the directive's name without its dot).
 void startRepeat(Assembly& a, std::string_view kind, std::string_view rest);

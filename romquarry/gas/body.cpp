@@ -1,6 +1,8 @@
 // Macro and repeat bodies: gathered up to their closing directive, their
 // parameters put in, and pushed as frames of statements.
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "romquarry/gas/assembly.h"
 
@@ -57,57 +59,114 @@ size_t expansionRoom(const Assembly& a, const Frame* refilled)
 	return used < EXPANSION_TEXT_MAX ? EXPANSION_TEXT_MAX - used : 0;
 }
 
-std::string substitute(const Assembly& a, std::string_view text, const std::vector<std::string>& names,
-                       const std::vector<std::string>& values, const std::string& calls, size_t room)
+std::vector<BodyPiece> cutBody(std::string_view text, const std::vector<std::string>& names, bool calls)
 {
-	std::string out;
-	out.reserve(std::min(text.size(), room));
+	std::vector<BodyPiece> pieces;
+	size_t start = 0; // where the text of the piece at hand starts
 	size_t i = 0;
 	while (i < text.size()) {
-		// One value at most goes in past the room before this stops it, and
-		// values come from text that was itself held to it.
-		checkExpansionRoom(a, out.size(), room);
 		size_t slash = text.find('\\', i);
-		if (slash == std::string_view::npos || slash + 1 >= text.size()) {
-			out.append(text.substr(i));
+		if (slash == std::string_view::npos || slash + 1 >= text.size())
 			break;
-		}
-		out.append(text.substr(i, slash - i));
 		i = slash + 1;
+		int put;
 		if (text.compare(i, 2, "()") == 0) {
+			put = PUT_NOTHING;
 			i += 2;
-			continue;
-		}
-		if (text[i] == '@' && !calls.empty()) {
-			out += calls;
+		} else if (text[i] == '@' && calls) {
+			put = PUT_CALLS;
 			i++;
-			continue;
-		}
-		size_t n = 0;
-		while (i + n < text.size() && isSymbolChar(text[i + n]))
-			n++;
-		std::string_view word = text.substr(i, n);
-		auto found = std::find(names.begin(), names.end(), word);
-		if (n > 0 && found != names.end()) {
-			out += values[size_t(found - names.begin())];
-			i += n;
 		} else {
-			out += '\\';
+			size_t n = 0;
+			while (i + n < text.size() && isSymbolChar(text[i + n]))
+				n++;
+			auto found = std::find(names.begin(), names.end(), text.substr(i, n));
+			if (n == 0 || found == names.end())
+				continue; // the backslash stays, and what follows it
+			put = int(found - names.begin());
+			i += n;
 		}
+		pieces.push_back(BodyPiece{start, slash - start, put});
+		start = i;
 	}
-	checkExpansionRoom(a, out.size(), room);
-	return out;
+	pieces.push_back(BodyPiece{start, text.size() - start, PUT_NOTHING});
+	return pieces;
 }
 
-void pushExpansion(Assembly& a, Frame frame)
+void substitute(const Assembly& a, std::string_view text, const std::vector<BodyPiece>& pieces,
+                const std::string_view* values, uint64_t calls, size_t room, std::string& out)
+{
+	char digits[24];
+	std::string_view number;
+	// The size first: values come from text that was itself held to the
+	// room, so this cannot wrap.
+	size_t size = 0;
+	for (const BodyPiece& piece : pieces) {
+		size += piece.size;
+		if (piece.put >= 0) {
+			size += values[piece.put].size();
+		} else if (piece.put == PUT_CALLS) {
+			if (number.empty())
+				number = std::string_view(digits, size_t(std::to_chars(digits, digits + sizeof digits, calls).ptr - digits));
+			size += number.size();
+		}
+	}
+	checkExpansionRoom(a, size, room);
+	out.resize(size);
+	char* to = &out[0];
+	auto put = [&to](const char* from, size_t n) {
+		if (n > 0)
+			memcpy(to, from, n);
+		to += n;
+	};
+	for (const BodyPiece& piece : pieces) {
+		put(text.data() + piece.start, piece.size);
+		if (piece.put >= 0)
+			put(values[piece.put].data(), values[piece.put].size());
+		else if (piece.put == PUT_CALLS)
+			put(number.data(), number.size());
+	}
+}
+
+// How many texts of ended expansions are kept, and how large each may be:
+// as many as are open at once in most projects, none that a rare large
+// expansion grew.
+static const size_t SPARE_TEXTS_MAX = 16;
+static const size_t SPARE_TEXT_SIZE_MAX = size_t(64) << 10;
+
+std::string spareText(Assembly& a)
+{
+	if (a.spareTexts.empty())
+		return std::string();
+	std::string text = std::move(a.spareTexts.back());
+	a.spareTexts.pop_back();
+	text.clear();
+	return text;
+}
+
+void keepSpareText(Assembly& a, std::string& text)
+{
+	if (a.spareTexts.size() < SPARE_TEXTS_MAX && text.capacity() <= SPARE_TEXT_SIZE_MAX)
+		a.spareTexts.push_back(std::move(text));
+}
+
+Frame& openExpansion(Assembly& a)
 {
 	size_t open = 0;
 	for (const Frame& f : a.frames)
 		open += f.kind != FRAME_FILE ? 1 : 0;
 	if (open >= EXPANSIONS_MAX)
 		gasFail(a, GAS_MACROS_NESTED);
+	Frame& frame = a.frames.emplace_back();
 	frame.from = a.at;
 	frame.conditionsAtStart = a.conditions.size();
-	a.frames.push_back(std::move(frame));
+	return frame;
 }
 
+void pushExpansion(Assembly& a, Frame&& frame)
+{
+	Frame& pushed = openExpansion(a);
+	frame.from = pushed.from;
+	frame.conditionsAtStart = pushed.conditionsAtStart;
+	pushed = std::move(frame);
+}

@@ -197,6 +197,8 @@ bool endFrame(Assembly& a)
 		return true;
 	}
 	closeStream(frame);
+	if (frame.kind != FRAME_FILE)
+		keepSpareText(a, frame.text);
 	a.frames.pop_back();
 	return false;
 }

@@ -3,11 +3,19 @@
 
 #include "romquarry/gas/assembly.h"
 
-const Macro* findMacro(const Assembly& a, std::string_view name)
+static char lowerCaseChar(char c)
 {
-	if (a.macros.empty())
+	return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+const Macro* findMacro(Assembly& a, std::string_view name)
+{
+	if (a.macros.empty() || name.empty() || !a.macroStarts[uint8_t(lowerCaseChar(name[0]))])
 		return nullptr;
-	auto found = a.macros.find(lowerCase(name));
+	a.macroKey.assign(name.data(), name.size());
+	for (char& c : a.macroKey)
+		c = lowerCaseChar(c);
+	auto found = a.macros.find(a.macroKey);
 	return found == a.macros.end() ? nullptr : &found->second;
 }
 
@@ -53,8 +61,10 @@ void defineMacro(Assembly& a, std::string_view rest)
 	auto body = std::make_shared<Body>();
 	gatherBody(a, {".macro"}, ".endm", ".macro", *body);
 	macro.takesFiles = containsFileDirective(body->text);
+	body->pieces = cutBody(body->text, macro.params, true);
 	macro.body = std::move(body);
 	std::string key = lowerCase(macro.name);
+	a.macroStarts.set(uint8_t(key[0]));
 	a.macros[key] = std::move(macro);
 }
 
@@ -88,13 +98,17 @@ void exitMacro(Assembly& a)
 
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 {
-	std::vector<std::string_view> rests;
-	std::vector<std::string> given = splitArguments(arguments, &rests);
-	std::vector<std::string> values(macro.params.size());
-	std::vector<bool> set(macro.params.size(), false);
+	std::vector<std::string_view>& rests = a.argumentRests;
+	rests.clear();
+	splitArguments(arguments, a.argumentText, a.argumentEnds, &rests);
+	// A parameter is set by an argument that is not empty: the others take
+	// their defaults.
+	std::vector<std::string_view>& values = a.argumentValues;
+	values.assign(macro.params.size(), std::string_view());
+	std::string rest; // a vararg parameter's value
 	size_t position = 0;
-	for (size_t i = 0; i < given.size(); i++) {
-		const std::string& argument = given[i];
+	for (size_t i = 0, start = 0; i < a.argumentEnds.size(); start = a.argumentEnds[i++]) {
+		std::string_view argument(a.argumentText.data() + start, a.argumentEnds[i] - start);
 		size_t equals = argument.find('=');
 		size_t k = 0;
 		while (k < argument.size() && isSymbolChar(argument[k]))
@@ -102,38 +116,35 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 		if (k > 0 && k == equals && argument.compare(equals, 2, "==") != 0) {
 			auto named = std::find(macro.params.begin(), macro.params.end(), argument.substr(0, k));
 			if (named == macro.params.end())
-				gasFail(a, GAS_NO_SUCH_PARAMETER, argument.substr(0, k).c_str(),
+				gasFail(a, GAS_NO_SUCH_PARAMETER, std::string(argument.substr(0, k)).c_str(),
 				        macro.name.c_str());
-			size_t which = size_t(named - macro.params.begin());
-			values[which] = argument.substr(equals + 1);
-			set[which] = !values[which].empty();
+			values[size_t(named - macro.params.begin())] = argument.substr(equals + 1);
 			continue;
 		}
 		if (position >= macro.params.size())
 			gasFail(a, GAS_TOO_MANY_ARGUMENTS, macro.name.c_str());
 		if (macro.vararg && position + 1 == macro.params.size()) {
-			values[position] = restAsWritten(rests[i]);
-			set[position] = !values[position].empty();
+			rest = restAsWritten(rests[i]);
+			values[position] = rest;
 			break;
 		}
 		values[position] = argument;
-		set[position] = !argument.empty();
 		position++;
 	}
 	for (size_t i = 0; i < values.size(); i++) {
-		if (set[i])
+		if (!values[i].empty())
 			continue;
 		if (macro.required[i])
 			gasFail(a, GAS_MISSING_REQUIRED, macro.params[i].c_str(),
 			        macro.name.c_str());
 		values[i] = macro.defaults[i];
 	}
-	Frame frame{};
-	frame.kind = FRAME_MACRO;
-	frame.text = substitute(a, macro.body->text, macro.params, values, std::to_string(a.macroCalls),
-	                        expansionRoom(a, nullptr));
-	frame.body = macro.body;
+	std::string text = spareText(a);
+	substitute(a, macro.body->text, macro.body->pieces, values.data(), a.macroCalls, expansionRoom(a, nullptr),
+	           text);
 	a.macroCalls++;
-	pushExpansion(a, std::move(frame));
+	Frame& frame = openExpansion(a);
+	frame.kind = FRAME_MACRO;
+	frame.text = std::move(text);
+	frame.body = macro.body;
 }
-

@@ -18,8 +18,8 @@ void fillRepeatPass(Assembly& a, Frame& frame)
 		frame.text = frame.body->text;
 		return;
 	}
-	size_t pass = frame.values.size() - 1 - size_t(frame.passesLeft);
-	frame.text = substitute(a, frame.body->text, {frame.param}, {frame.values[pass]}, std::string(), room);
+	std::string_view value = frame.values[frame.values.size() - 1 - size_t(frame.passesLeft)];
+	substitute(a, frame.body->text, frame.body->pieces, &value, 0, room, frame.text);
 }
 
 void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
@@ -77,7 +77,10 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	if (kind == "rept" && passes > REPEAT_TEXT_MAX / body->text.size())
 		gasFailAt(a, start, GAS_REPEAT_TOO_LARGE, (unsigned long long)passes, body->text.size(), (unsigned long long)(REPEAT_TEXT_MAX >> 30));
 	a.at = start;
+	if (!frame.param.empty())
+		body->pieces = cutBody(body->text, {frame.param}, false);
 	frame.body = std::move(body);
+	frame.text = spareText(a);
 	frame.passesLeft = passes - 1;
 	fillRepeatPass(a, frame);
 	pushExpansion(a, std::move(frame));

@@ -13,7 +13,8 @@ static const size_t LABEL_BLOCK = 1 << 16;
 
 const Symbol* findSymbol(Assembly& a, std::string_view name)
 {
-	auto found = a.symbols.find(std::string(name));
+	a.symbolKey.assign(name.data(), name.size());
+	auto found = a.symbols.find(a.symbolKey);
 	if (found != a.symbols.end())
 		return &found->second;
 	for (; a.labelsIndexed < a.labels.size(); a.labelsIndexed++)

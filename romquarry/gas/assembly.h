@@ -92,6 +92,11 @@ struct Frame {
 	// physical one (both changed by "# LINE "FILE"" markers).
 	uint32_t shownName;
 	uint32_t shownDelta; // modulo 2^32
+	// Files: whether the file is read without the assembler's preprocessing
+	// (it starts with a #NO_APP line; #APP and #NO_APP lines then turn it on
+	// and off), which takes comments out and blanks that do not separate.
+	bool unprocessedFile;
+	bool unprocessed;
 	// Bodies: where each statement was written, and which one comes next.
 	std::shared_ptr<const Body> body;
 	size_t index;
@@ -213,6 +218,9 @@ bool fillLine(Assembly& a, Frame& frame);
 // Drops the window's bytes before `keepFrom` and reads more of the file
 // behind the rest; false at its end.
 bool readMore(Assembly& a, Frame& frame, size_t keepFrom);
+// Whether the statement just read was preprocessed: false in a file, or a
+// part of one, that #NO_APP leaves as it stands.
+bool preprocessing(const Assembly& a);
 // Closes the files of every frame still open.
 void closeFrames(Assembly& a);
 // Cuts the line that starts at frame.pos, whole in the window, into

@@ -12,10 +12,13 @@ bool assembling(const Assembly& a)
 enum Outcome { OUTCOME_FALSE, OUTCOME_TRUE, OUTCOME_UNKNOWN };
 
 // One side of .ifc as the assembler compares it: blanks around it taken
-// off, and each run of blanks outside quotes one blank.
-static std::string ifcSide(std::string_view side)
+// off, and, where the file is preprocessed, each run of blanks outside
+// quotes one blank.
+static std::string ifcSide(std::string_view side, bool preprocessed)
 {
 	side = trimBlanks(side);
+	if (!preprocessed)
+		return std::string(side);
 	std::string text;
 	bool quoted = false;
 	for (size_t i = 0; i < side.size(); i++) {
@@ -30,14 +33,51 @@ static std::string ifcSide(std::string_view side)
 	return text;
 }
 
+// The operands as the assembler's preprocessing leaves them: a character
+// constant outside double quotes (a quote and the character behind it,
+// with a closing quote or not) becomes the character's code in decimal, so
+// that 'ab' is 97b and a quote behind it. A quote at the end of the line
+// takes its newline (10) and the next statement in, which is then not
+// assembled on its own.
+static std::string codesOfCharacters(Assembly& a, std::string_view rest)
+{
+	std::string text;
+	bool quoted = false;
+	for (size_t i = 0; i < rest.size(); i++) {
+		char c = rest[i];
+		if (c == '"' && (i == 0 || rest[i - 1] != '\\'))
+			quoted = !quoted;
+		if (quoted || c != '\'' || (i + 1 < rest.size() && rest[i + 1] == '\\')) {
+			text += c;
+			continue;
+		}
+		if (i + 1 < rest.size()) {
+			text += std::to_string(unsigned(uint8_t(rest[++i])));
+			if (i + 1 < rest.size() && rest[i + 1] == '\'')
+				i++;
+			continue;
+		}
+		text += "10";
+		std::string_view next;
+		if (!nextStatement(a, next))
+			break;
+		rest = next;
+		i = size_t(0) - 1;
+	}
+	return text;
+}
+
 // .ifc and .ifnc compare the text before the first comma with the text
 // after it: the assembler does not look at quotes when it splits the two.
-static Outcome ifcEqual(Assembly& a, std::string_view rest)
+static Outcome ifcEqual(Assembly& a, std::string_view operands)
 {
+	bool preprocessed = preprocessing(a);
+	std::string text = preprocessed ? codesOfCharacters(a, operands) : std::string(operands);
+	std::string_view rest = text;
 	size_t comma = rest.find(',');
 	if (comma == std::string_view::npos)
 		gasFail(a, GAS_BAD_IFC);
-	bool equal = ifcSide(rest.substr(0, comma)) == ifcSide(rest.substr(comma + 1));
+	bool equal = ifcSide(rest.substr(0, comma), preprocessed) == ifcSide(rest.substr(comma + 1), preprocessed);
 	return equal ? OUTCOME_TRUE : OUTCOME_FALSE;
 }
 

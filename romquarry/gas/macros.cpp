@@ -86,8 +86,39 @@ void exitMacro(Assembly& a)
 	a.frames.resize(keep);
 }
 
+// Arguments as the preprocessing would have left them where it is off: it
+// is what joins a blank to an operator beside it, so each run of blanks
+// outside quotes separates arguments, as a comma does.
+static std::string separatedByBlanks(std::string_view arguments)
+{
+	std::string text;
+	bool quoted = false;
+	arguments = trimBlanks(arguments);
+	for (size_t i = 0; i < arguments.size(); i++) {
+		char c = arguments[i];
+		if (c == '"' && (i == 0 || arguments[i - 1] != '\\'))
+			quoted = !quoted;
+		if (quoted || !isBlank(c)) {
+			text += c;
+			continue;
+		}
+		size_t end = i;
+		while (end < arguments.size() && isBlank(arguments[end]))
+			end++;
+		if (arguments[end] != ',' && (text.empty() || text.back() != ','))
+			text += ',';
+		i = end - 1;
+	}
+	return text;
+}
+
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 {
+	std::string unprocessed;
+	if (!preprocessing(a)) {
+		unprocessed = separatedByBlanks(arguments);
+		arguments = unprocessed;
+	}
 	std::vector<std::string_view> rests;
 	std::vector<std::string> given = splitArguments(arguments, &rests);
 	std::vector<std::string> values(macro.params.size());

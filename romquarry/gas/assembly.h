@@ -313,8 +313,8 @@ std::string restAsWritten(std::string_view text);
 void defineMacro(Assembly& a, std::string_view rest);
 void purgeMacro(Assembly& a, std::string_view rest);
 void exitMacro(Assembly& a);
-// Whether the body of the innermost macro call open holds an .incbin or
-// .include (false outside macros).
+// Whether the body of the innermost macro call or repeat open (what .exitm
+// would end) holds an .incbin or .include (false outside them).
 bool innermostMacroTakesFiles(const Assembly& a);
 const Macro* findMacro(const Assembly& a, std::string_view name);
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments);

@@ -63,11 +63,12 @@ void purgeMacro(Assembly& a, std::string_view rest)
 	a.macros.erase(lowerCase(trimBlanks(rest)));
 }
 
-// Where the innermost macro call open stands in a.frames, or a.frames.size()
-// where none is.
+// Where the innermost macro call or repeat open stands in a.frames, or
+// a.frames.size() where none is: what .exitm ends (a repeat with all the
+// passes still to come, as the assembler has written them out as one text).
 static size_t innermostMacro(const Assembly& a)
 {
-	auto macro = std::find_if(a.frames.rbegin(), a.frames.rend(), [](const Frame& f) { return f.kind == FRAME_MACRO; });
+	auto macro = std::find_if(a.frames.rbegin(), a.frames.rend(), [](const Frame& f) { return f.kind != FRAME_FILE; });
 	return macro == a.frames.rend() ? a.frames.size() : size_t(a.frames.rend() - macro) - 1;
 }
 

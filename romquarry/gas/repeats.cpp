@@ -29,7 +29,9 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	uint64_t passes = 0;
 	bool decided = true, negative = false;
 	std::string why;
-	if (kind == "rept") {
+	if (kind == "rept" && rest.empty()) {
+		// No count: the assembler repeats nothing.
+	} else if (kind == "rept") {
 		Value count = evaluateAll(a, rest);
 		decided = count.kind == VALUE_CONSTANT;
 		why = decided ? std::string() : notConstantMessage(count);

@@ -261,7 +261,7 @@ std::string_view statementName(std::string_view statement, std::string_view& res
 std::string_view statementName(Assembly& a, std::string_view statement, bool defineLabels, std::string_view& rest);
 // `name` in lower case, in `buffer`; empty for a name too long to be a
 // directive's.
-static const size_t NAME_BUFFER = 16;
+static const size_t NAME_BUFFER = 32;
 std::string_view lowerCaseName(std::string_view name, char (&buffer)[NAME_BUFFER]);
 // Reads a string in double quotes, with its escapes, from the front of
 // `text`; false where `text` does not start with one.

@@ -149,12 +149,12 @@ bool conditionDirective(Assembly& a, std::string_view name, std::string_view res
 	if (name.size() < 3 || name[0] != '.' || !((name[1] == 'i' && name[2] == 'f') || name[1] == 'e'))
 		return false;
 	std::string bare(name.substr(1));
-	if (bare == "endif") {
+	if (bare == "endif" || bare == "endc") {
 		innermost(a, ".endif");
 		a.conditions.pop_back();
 		return true;
 	}
-	if (bare == "else") {
+	if (bare == "else" || bare == "elsec") {
 		Condition& c = innermost(a, ".else");
 		if (c.sawElse)
 			gasFail(a, GAS_SECOND_ELSE);

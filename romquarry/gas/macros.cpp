@@ -20,6 +20,9 @@ void defineMacro(Assembly& a, std::string_view rest)
 	macro.name = std::string(rest.substr(0, n));
 	if (macro.name.empty())
 		gasFail(a, GAS_MACRO_WITHOUT_NAME);
+	// The assembler keeps the first definition and refuses the second.
+	if (findMacro(a, macro.name))
+		gasFail(a, GAS_MACRO_DEFINED, macro.name.c_str());
 	// Parameters are split as arguments are: "NAME", "NAME:QUALIFIER",
 	// "NAME=DEFAULT".
 	std::string_view params = trimBlanks(rest.substr(n));

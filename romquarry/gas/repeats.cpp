@@ -68,7 +68,7 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	Location start = a.at;
 	std::string directive = "." + std::string(kind);
 	auto body = std::make_shared<Body>();
-	gatherBody(a, {".rept", ".irp", ".irpc"}, ".endr", directive.c_str(), *body);
+	gatherBody(a, {".rept", ".rep", ".irp", ".irep", ".irpc", ".irepc"}, ".endr", directive.c_str(), *body);
 	// The assembler refuses a negative count and repeats nothing.
 	if (negative && containsFileDirective(body->text))
 		gasFailAt(a, start, GAS_NEGATIVE_REPEAT);

@@ -42,6 +42,18 @@ static const char GAS_DIVISION_BY_ZERO[] = "division by zero";
 static const char GAS_SHIFT_OUT_OF_RANGE[] = "shift count out of range (%lld is not between 0 and 63)";
 static const char GAS_EXPECTED_SYMBOL_AND_COMMA[] = "expected a symbol name and a comma";
 
+// Directives: those the assembler does not know, and those with which a
+// source stops its assembly.
+static const char GAS_UNKNOWN_DIRECTIVE[] = "unknown pseudo-op: `%.*s'";
+static const char GAS_MISSING_STRING[] = "missing string";
+static const char GAS_BYTE_ORDER_MARK[] =
+	"a byte-order mark stands in front of `%.*s', which the assembler then reads as an instruction it does not know";
+static const char GAS_ERR_ENCOUNTERED[] = ".err encountered";
+static const char GAS_ERROR_INVOKED[] = ".error directive invoked in source file";
+static const char GAS_ERROR_TEXT[] = ".error: %s";
+static const char GAS_ABORT[] = ".abort detected.  Abandoning ship.";
+static const char GAS_FAIL[] = ".fail %lld encountered";
+
 // Conditions.
 static const char GAS_BAD_IFC[] = "bad format for .ifc or .ifnc";
 static const char GAS_BAD_IFEQS[] = ".ifeqs and .ifnes need two strings in quotes, with a comma between them";
@@ -70,6 +82,10 @@ static const char GAS_MACROS_NESTED[] = "macros nested too deeply";
 static const char GAS_ALTMACRO[] =
 	".altmacro is not supported by this reading: the statements that follow could not be read as the assembler "
 	"reads them";
+static const char GAS_MRI[] =
+	".mri with a value other than 0 is not supported by this reading: the statements that follow could not be read "
+	"as the assembler reads them";
+static const char GAS_MACRO_DEFINED[] = "Macro `%s' was already defined";
 static const char GAS_MACRO_WITHOUT_NAME[] = ".macro without a name";
 static const char GAS_VARARG_NOT_LAST[] = "a :vararg parameter must be the last of macro `%s'";
 static const char GAS_BAD_PARAMETER_LIST[] = "bad parameter list for macro `%s'";

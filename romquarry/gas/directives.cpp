@@ -202,6 +202,15 @@ static const Directive* findDirective(std::string_view lower)
 	return found != std::end(DIRECTIVES) && found->name == lower ? found : nullptr;
 }
 
+// Whether `name` starts as the conditional directives' names do, which the
+// assembler looks at even where it skips statements.
+static bool startsAsConditional(std::string_view name)
+{
+	std::string lower = lowerCase(name.substr(0, 6));
+	auto starts = [&](const char* prefix) { return lower.compare(0, strlen(prefix), prefix) == 0; };
+	return starts(".if") || starts(".else") || starts(".endif") || starts(".endc");
+}
+
 // Assembles one statement; false where it was passed over and so changed
 // nothing that the reading keeps.
 static bool perform(Assembly& a, std::string_view statement)
@@ -221,9 +230,29 @@ static bool perform(Assembly& a, std::string_view statement)
 		return a.labels.size() != labels;
 	char buffer[NAME_BUFFER];
 	std::string_view lower = lowerCaseName(name, buffer);
+	if (!active && name.data() != statement.data()) {
+		// While it skips, the assembler passes over a line that starts with
+		// a label whole, a conditional directive behind the label too.
+		if (a.conditions.back().state == CONDITION_UNKNOWN) {
+			if (startsAsConditional(name))
+				gasFailAt(a, a.conditions.back().where, GAS_CONDITION_DECIDES, GAS_DECIDES_LABELLED_CONDITION,
+				          a.names[a.at.name].c_str(), a.at.line, a.conditions.back().why.c_str());
+			checkUndecided(a, name, lower, rest);
+		}
+		return true;
+	}
 	if (conditionDirective(a, lower, rest))
 		return true;
 	if (!active) {
+		// It still reads each statement named as a conditional directive
+		// is: one that is none is a macro call, expanded, or unknown.
+		if (startsAsConditional(name)) {
+			if (const Macro* macro = findMacro(a, name)) {
+				callMacro(a, *macro, rest);
+				return true;
+			}
+			gasFail(a, GAS_UNKNOWN_DIRECTIVE, int(name.size()), name.data());
+		}
 		if (a.conditions.back().state == CONDITION_UNKNOWN)
 			checkUndecided(a, name, lower, rest);
 		return true;

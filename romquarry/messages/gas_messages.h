@@ -71,6 +71,8 @@ static const char GAS_DECIDES_END[] = "an .end";
 static const char GAS_DECIDES_EXITM[] = "an .exitm of a macro that holds .incbin or .include";
 static const char GAS_DECIDES_PURGEM[] = "a .purgem of a macro that holds .incbin or .include";
 static const char GAS_DECIDES_INCBIN[] = "an .incbin of the base ROM";
+static const char GAS_DECIDES_LABELLED_CONDITION[] =
+	"a conditional directive behind a label, which the assembler passes over only where it skips";
 static const char GAS_DECIDES_MACRO_CALL[] = "a call of a macro that holds .incbin or .include";
 
 // Macros and repeats.

@@ -202,6 +202,13 @@ static const Directive* findDirective(std::string_view lower)
 	return found != std::end(DIRECTIVES) && found->name == lower ? found : nullptr;
 }
 
+// The assembler names an unknown directive in lower case.
+[[noreturn]] static void unknownDirective(const Assembly& a, std::string_view name)
+{
+	std::string lower = lowerCase(name);
+	gasFail(a, GAS_UNKNOWN_DIRECTIVE, int(lower.size()), lower.data());
+}
+
 // Whether `name` starts as the conditional directives' names do, which the
 // assembler looks at even where it skips statements.
 static bool startsAsConditional(std::string_view name)
@@ -251,7 +258,7 @@ static bool perform(Assembly& a, std::string_view statement)
 				callMacro(a, *macro, rest);
 				return true;
 			}
-			gasFail(a, GAS_UNKNOWN_DIRECTIVE, int(name.size()), name.data());
+			unknownDirective(a, name);
 		}
 		if (a.conditions.back().state == CONDITION_UNKNOWN)
 			checkUndecided(a, name, lower, rest);
@@ -283,7 +290,7 @@ static bool perform(Assembly& a, std::string_view statement)
 		return true;
 	}
 	if (name[0] == '.')
-		gasFail(a, GAS_UNKNOWN_DIRECTIVE, int(name.size()), name.data());
+		unknownDirective(a, name);
 	// An instruction or a directive that takes no part in the reading: it
 	// did something only if it defined labels.
 	return a.labels.size() != labels;

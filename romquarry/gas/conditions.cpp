@@ -36,9 +36,9 @@ static std::string ifcSide(std::string_view side, bool preprocessed)
 // The operands as the assembler's preprocessing leaves them: a character
 // constant outside double quotes (a quote and the character behind it,
 // with a closing quote or not) becomes the character's code in decimal, so
-// that 'ab' is 97b and a quote behind it. A quote at the end of the line
-// takes its newline (10) and the next statement in, which is then not
-// assembled on its own.
+// that 'ab' is 97b and a quote behind it, and '\\n' is 10. A quote at the
+// end of the line takes its newline (10) and the next statement in, which is
+// then not assembled on its own.
 static std::string codesOfCharacters(Assembly& a, std::string_view rest)
 {
 	std::string text;
@@ -47,12 +47,22 @@ static std::string codesOfCharacters(Assembly& a, std::string_view rest)
 		char c = rest[i];
 		if (c == '"' && (i == 0 || rest[i - 1] != '\\'))
 			quoted = !quoted;
-		if (quoted || c != '\'' || (i + 1 < rest.size() && rest[i + 1] == '\\')) {
+		if (quoted || c != '\'') {
 			text += c;
 			continue;
 		}
+		// An escape: \b, \f, \n, \r and \t stand for their control
+		// characters, any other character for itself.
+		bool escaped = i + 2 < rest.size() && rest[i + 1] == '\\';
+		if (escaped)
+			i++;
 		if (i + 1 < rest.size()) {
-			text += std::to_string(unsigned(uint8_t(rest[++i])));
+			char code = rest[++i];
+			static const char ESCAPES[] = "b\bf\fn\nr\rt\t";
+			const char* e = escaped ? strchr(ESCAPES, code) : nullptr;
+			if (e && code != '\0' && (e - ESCAPES) % 2 == 0)
+				code = e[1];
+			text += std::to_string(unsigned(uint8_t(code)));
 			if (i + 1 < rest.size() && rest[i + 1] == '\'')
 				i++;
 			continue;

@@ -16,3 +16,12 @@
 .else
 .incbin "baserom.gba", 0x10c, 4
 .endif
+.ifc '\n','\n'
+.incbin "baserom.gba", 0x110, 4
+.endif
+.ifc '\t,9
+.incbin "baserom.gba", 0x114, 4
+.endif
+.ifc '\1',49
+.incbin "baserom.gba", 0x118, 4
+.endif

@@ -67,8 +67,7 @@ void purgeMacro(Assembly& a, std::string_view rest)
 }
 
 // Where the innermost macro call or repeat open stands in a.frames, or
-// a.frames.size() where none is: what .exitm ends (a repeat with all the
-// passes still to come, as the assembler has written them out as one text).
+// a.frames.size() where none is.
 static size_t innermostMacro(const Assembly& a)
 {
 	auto macro = std::find_if(a.frames.rbegin(), a.frames.rend(), [](const Frame& f) { return f.kind != FRAME_FILE; });
@@ -78,16 +77,27 @@ static size_t innermostMacro(const Assembly& a)
 bool innermostMacroTakesFiles(const Assembly& a)
 {
 	size_t macro = innermostMacro(a);
-	return macro < a.frames.size() && containsFileDirective(a.frames[macro].body->text);
+	if (macro == a.frames.size())
+		return false;
+	// The rest of a file included from a body is not known ahead.
+	return a.frames.back().kind == FRAME_FILE || containsFileDirective(a.frames[macro].body->text);
 }
 
+// Where a macro call or repeat is open, .exitm ends the innermost frame: a
+// macro's body, a repeat with all the passes still to come (the assembler
+// has written them out as one text), or a file included from a body.
+// Elsewhere the assembler only warns.
 void exitMacro(Assembly& a)
 {
-	size_t keep = innermostMacro(a);
-	if (keep == a.frames.size())
+	if (innermostMacro(a) == a.frames.size()) {
+		gasWarn(a, GAS_EXITM_OUTSIDE);
 		return;
-	a.conditions.resize(std::min(a.conditions.size(), a.frames[keep].conditionsAtStart));
-	a.frames.resize(keep);
+	}
+	a.conditions.resize(std::min(a.conditions.size(), a.frames.back().conditionsAtStart));
+	if (a.frames.back().kind == FRAME_FILE)
+		endFrame(a);
+	else
+		a.frames.pop_back();
 }
 
 // Arguments as the preprocessing would have left them where it is off: it

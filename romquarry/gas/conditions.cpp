@@ -195,23 +195,22 @@ bool conditionDirective(Assembly& a, std::string_view name, std::string_view res
 	}
 	if (bare.compare(0, 2, "if") != 0)
 		return false;
+	static const char* const NAMES[] = {"if", "ifdef", "ifndef", "ifnotdef", "ifeq", "ifne", "ifgt", "ifge",
+	                                    "iflt", "ifle", "ifc", "ifnc", "ifeqs", "ifnes", "ifb", "ifnb"};
+	bool known = false;
+	for (const char* n : NAMES)
+		known = known || bare == n;
+	// Another name (a macro's) opens no conditional.
+	if (!known)
+		return false;
 	Condition condition{CONDITION_OUTER, a.at, false, {}};
 	if (!a.conditions.empty() && a.conditions.back().state == CONDITION_UNKNOWN) {
 		condition = a.conditions.back();
 		condition.sawElse = false;
 	} else if (assembling(a)) {
 		Outcome outcome;
-		if (!decide(a, bare.c_str(), rest, outcome, condition.why))
-			return false;
+		decide(a, bare.c_str(), rest, outcome, condition.why);
 		condition.state = stateOf(outcome);
-	} else {
-		static const char* const NAMES[] = {"if", "ifdef", "ifndef", "ifnotdef", "ifeq", "ifne", "ifgt", "ifge",
-		                                    "iflt", "ifle", "ifc", "ifnc", "ifeqs", "ifnes", "ifb", "ifnb"};
-		bool known = false;
-		for (const char* n : NAMES)
-			known = known || bare == n;
-		if (!known)
-			return false;
 	}
 	a.conditions.push_back(std::move(condition));
 	return true;

@@ -11,3 +11,7 @@
 m
 .endif
 m
+.byte 1, 2, 3, 4
+.if . == 8
+.ifmacro
+.endif

@@ -63,6 +63,19 @@ static void doError(Assembly& a, std::string_view rest)
 	gasFail(a, GAS_ERROR_INVOKED);
 }
 
+// What the assembler only warns about: fatal where warnings are.
+static void doWarning(Assembly& a, std::string_view rest)
+{
+	std::string text;
+	if (readString(rest, text))
+		gasWarn(a, GAS_WARNING_TEXT, text.c_str());
+	else
+		gasWarn(a, GAS_WARNING_INVOKED);
+}
+
+static void doEndm(Assembly& a, std::string_view) { gasWarn(a, GAS_STRAY_ENDM); }
+static void doEndr(Assembly& a, std::string_view) { gasWarn(a, GAS_STRAY_ENDR); }
+
 // .fail N: an error below 500, a warning from there on.
 static void doFail(Assembly& a, std::string_view rest)
 {
@@ -129,7 +142,7 @@ static constexpr Directive DIRECTIVES[] = {
 	{".eject", nullptr, false}, {".else", nullptr, false}, {".elsec", nullptr, false},
 	{".elseif", nullptr, false}, {".end", doEnd, true}, {".endasmfunc", nullptr, false},
 	{".endc", nullptr, false}, {".endfunc", nullptr, false}, {".endif", nullptr, false},
-	{".endm", nullptr, false}, {".endr", nullptr, false}, {".equ", doSet, true}, {".equiv", doEquiv, true},
+	{".endm", doEndm, false}, {".endr", doEndr, false}, {".equ", doSet, true}, {".equiv", doEquiv, true},
 	{".eqv", doEqv, true}, {".err", doErr, true}, {".error", doError, true}, {".even", nullptr, false},
 	{".exitm", doExitm, true}, {".extend", nullptr, false}, {".extern", nullptr, false},
 	{".fail", doFail, true}, {".file", nullptr, false}, {".fill", nullptr, false},
@@ -180,7 +193,7 @@ static constexpr Directive DIRECTIVES[] = {
 	{".ttl", nullptr, false}, {".type", nullptr, false}, {".uleb128", nullptr, false},
 	{".unreq", nullptr, false}, {".unwind_raw", nullptr, false}, {".version", nullptr, false},
 	{".vsave", nullptr, false}, {".vtable_entry", nullptr, false}, {".vtable_inherit", nullptr, false},
-	{".warning", nullptr, false}, {".weak", nullptr, false}, {".weakref", nullptr, false},
+	{".warning", doWarning, false}, {".weak", nullptr, false}, {".weakref", nullptr, false},
 	{".word", nullptr, false}, {".xcom", nullptr, false}, {".xdef", nullptr, false},
 	{".xref", nullptr, false}, {".xstabs", nullptr, false}, {".zero", nullptr, false},
 };

@@ -53,6 +53,10 @@ static const char GAS_ERROR_INVOKED[] = ".error directive invoked in source file
 static const char GAS_ERROR_TEXT[] = ".error: %s";
 static const char GAS_ABORT[] = ".abort detected.  Abandoning ship.";
 static const char GAS_FAIL[] = ".fail %lld encountered";
+static const char GAS_WARNING_INVOKED[] = ".warning directive invoked in source file";
+static const char GAS_WARNING_TEXT[] = ".warning: %s";
+static const char GAS_STRAY_ENDM[] = ".endm encountered without preceding .macro";
+static const char GAS_STRAY_ENDR[] = ".endr encountered without preceding .rept, .irp, or .irpc";
 
 // Conditions.
 static const char GAS_BAD_IFC[] = "bad format for .ifc or .ifnc";

@@ -93,6 +93,7 @@ static void doMri(Assembly& a, std::string_view rest)
 		gasFail(a, GAS_MRI);
 }
 
+// A byte-order mark with the dot of a directive's name behind it.
 static const std::string_view BYTE_ORDER_MARK_DOT = "\xef\xbb\xbf.";
 
 struct Directive {
@@ -142,7 +143,7 @@ static constexpr Directive DIRECTIVES[] = {
 	{".eject", nullptr, false}, {".else", nullptr, false}, {".elsec", nullptr, false},
 	{".elseif", nullptr, false}, {".end", doEnd, true}, {".endasmfunc", nullptr, false},
 	{".endc", nullptr, false}, {".endfunc", nullptr, false}, {".endif", nullptr, false},
-	{".endm", doEndm, false}, {".endr", doEndr, false}, {".equ", doSet, true}, {".equiv", doEquiv, true},
+	{".endm", doEndm, true}, {".endr", doEndr, true}, {".equ", doSet, true}, {".equiv", doEquiv, true},
 	{".eqv", doEqv, true}, {".err", doErr, true}, {".error", doError, true}, {".even", nullptr, false},
 	{".exitm", doExitm, true}, {".extend", nullptr, false}, {".extern", nullptr, false},
 	{".fail", doFail, true}, {".file", nullptr, false}, {".fill", nullptr, false},
@@ -193,7 +194,7 @@ static constexpr Directive DIRECTIVES[] = {
 	{".ttl", nullptr, false}, {".type", nullptr, false}, {".uleb128", nullptr, false},
 	{".unreq", nullptr, false}, {".unwind_raw", nullptr, false}, {".version", nullptr, false},
 	{".vsave", nullptr, false}, {".vtable_entry", nullptr, false}, {".vtable_inherit", nullptr, false},
-	{".warning", doWarning, false}, {".weak", nullptr, false}, {".weakref", nullptr, false},
+	{".warning", doWarning, true}, {".weak", nullptr, false}, {".weakref", nullptr, false},
 	{".word", nullptr, false}, {".xcom", nullptr, false}, {".xdef", nullptr, false},
 	{".xref", nullptr, false}, {".xstabs", nullptr, false}, {".zero", nullptr, false},
 };

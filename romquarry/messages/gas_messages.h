@@ -17,6 +17,9 @@ static const char GAS_READ_ON[] = "unable to read on in \"%s\": %s";
 static const char GAS_LINE_TOO_LONG[] = "a line longer than %zu bytes: the reading holds one line at a time";
 static const char GAS_LINE_NUMBER_NEGATIVE[] = "line numbers must be positive; line number %d rejected";
 static const char GAS_JUNK_AT_END[] = "junk at end of line, first unrecognized character is `%c'";
+static const char GAS_TAB_UNPROCESSED[] =
+	"a tab among the operands of .incbin in a file read without preprocessing (#NO_APP), where the assembler takes "
+	"only spaces for blanks";
 static const char GAS_INCBIN_COUNT_ZERO[] = ".incbin count zero: the rest of `%s' is taken, as the assembler does";
 static const char GAS_SKIP_OR_COUNT[] = "skip (%lld) or count (%lld) invalid for file size (%llu)";
 static const char GAS_TOO_MANY_INCBINS[] = "more than %zu .incbin statements of the base ROM are executed";

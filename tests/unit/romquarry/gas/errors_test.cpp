@@ -126,6 +126,32 @@ const std::vector<ErrorCase>& errorCases()
 		{"altmacro", ".altmacro\n",
 		 "t.s:1: .altmacro is not supported by this reading: the statements that follow could not be read as the "
 		 "assembler reads them\n"},
+		{"mri", ".mri 1\n",
+		 "t.s:1: .mri with a value other than 0 is not supported by this reading: the statements that follow could "
+		 "not be read as the assembler reads them\n"},
+		{"unknown directive", "\n.FrobNicate 1\n", "t.s:2: unknown pseudo-op: `.frobnicate'\n"},
+		{"unknown directive where skipped", ".if 0\n.ifx\n.endif\n", "t.s:2: unknown pseudo-op: `.ifx'\n"},
+		{"err", ".err\n", "t.s:1: .err encountered\n"},
+		{"error with a text", ".error \"stop\"\n", "t.s:1: .error: stop\n"},
+		{"error without one", ".error\n", "t.s:1: .error directive invoked in source file\n"},
+		{"abort", ".abort\n", "t.s:1: .abort detected.  Abandoning ship.\n"},
+		{"fail", ".fail 499\n", "t.s:1: .fail 499 encountered\n"},
+		{"macro defined twice", ".macro m\n.endm\n.macro M\n.endm\n", "t.s:3: Macro `M' was already defined\n"},
+		{"file name without a blank", ".incbin\"baserom.gba\"\n", "t.s:1: missing string\n"},
+		{"byte-order mark", "\xef\xbb\xbf.incbin \"baserom.gba\"\n",
+		 "t.s:1: a byte-order mark stands in front of `.incbin', which the assembler then reads as an instruction it "
+		 "does not know\n"},
+		{"label set", "lab:\nlab = 1\n", "t.s:2: symbol `lab' is already defined\n"},
+		{"tab without preprocessing", "#NO_APP\n.incbin \"baserom.gba\",\t1, 1\n",
+		 "t.s:2: a tab among the operands of .incbin in a file read without preprocessing (#NO_APP), where the "
+		 "assembler takes only spaces for blanks\n"},
+		{"warning with fatal warnings", ".warning \"careful\"\n", "t.s:1: warning: .warning: careful (warnings are fatal)\n",
+		 {}, {}, true},
+		{"stray endr with fatal warnings", ".endr\n",
+		 "t.s:1: warning: .endr encountered without preceding .rept, .irp, or .irpc (warnings are fatal)\n", {}, {},
+		 true},
+		{"exitm outside with fatal warnings", ".exitm\n",
+		 "t.s:1: warning: ignoring macro exit outside a macro definition. (warnings are fatal)\n", {}, {}, true},
 		{"condition on addresses deciding an incbin", "a: b:\n.if b - a\n.incbin \"baserom.gba\", 1, 1\n.endif\n",
 		 "t.s:2: this condition decides an .incbin of the base ROM at t.s:3, but this needs the value of the label `b'" +
 		     ADDRESS},

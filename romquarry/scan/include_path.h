@@ -27,10 +27,10 @@ enum IncludeRule {
 	INCLUDE_ASSEMBLER,
 };
 
-// The place to try `which`-th (from 0) for `path` into `candidate`; false
-// when there is none left.
-bool includeCandidate(const std::vector<std::string>& dirs, const std::string& path, IncludeRule rule, size_t which,
-                      std::string& candidate);
+// The place to try `which`-th (from 0) for `path` into `candidate`, by
+// `rule`; false when there is none left.
+bool includeCandidate(const std::vector<std::string>& dirs, const std::string& path, size_t which,
+                      std::string& candidate, IncludeRule rule = INCLUDE_PLAIN);
 
 // Opens `path` for reading at the first place that `rule` takes. `opened`
 // is that place; where there is none (null returned), `opened` is the place

@@ -269,6 +269,8 @@ bool readString(std::string_view& text, std::string& value);
 
 // Handles one statement, assembled or in a part that is not (directives.cpp).
 void assembleStatement(Assembly& a, std::string_view statement);
+// Whether `name` is one of the assembler's directives, by any of its names.
+bool isDirective(std::string_view name);
 
 // Conditions (conditions.cpp). Handles the statement if `name` (in lower
 // case) is a conditional directive and returns true; false otherwise.

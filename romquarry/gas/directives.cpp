@@ -216,6 +216,13 @@ static const Directive* findDirective(std::string_view lower)
 	return found != std::end(DIRECTIVES) && found->name == lower ? found : nullptr;
 }
 
+bool isDirective(std::string_view name)
+{
+	char buffer[NAME_BUFFER];
+	std::string_view lower = lowerCaseName(name, buffer);
+	return !lower.empty() && findDirective(lower);
+}
+
 // The assembler names an unknown directive in lower case.
 [[noreturn]] static void unknownDirective(const Assembly& a, std::string_view name)
 {

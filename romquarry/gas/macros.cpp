@@ -20,9 +20,13 @@ void defineMacro(Assembly& a, std::string_view rest)
 	macro.name = std::string(rest.substr(0, n));
 	if (macro.name.empty())
 		gasFail(a, GAS_MACRO_WITHOUT_NAME);
-	// The assembler keeps the first definition and refuses the second.
+	// The assembler keeps the first definition and refuses the second. A
+	// macro named as a directive is not defined: the directive would win.
 	if (findMacro(a, macro.name))
 		gasFail(a, GAS_MACRO_DEFINED, macro.name.c_str());
+	bool directive = isDirective(macro.name);
+	if (directive)
+		gasWarn(a, GAS_REDEFINE_DIRECTIVE, lowerCase(macro.name).c_str());
 	// Parameters are split as arguments are: "NAME", "NAME:QUALIFIER",
 	// "NAME=DEFAULT".
 	std::string_view params = trimBlanks(rest.substr(n));
@@ -55,6 +59,8 @@ void defineMacro(Assembly& a, std::string_view rest)
 	}
 	auto body = std::make_shared<Body>();
 	gatherBody(a, {".macro"}, ".endm", ".macro", *body);
+	if (directive)
+		return;
 	macro.takesFiles = containsFileDirective(body->text);
 	macro.body = std::move(body);
 	std::string key = lowerCase(macro.name);

@@ -95,6 +95,7 @@ static const char GAS_MRI[] =
 	".mri with a value other than 0 is not supported by this reading: the statements that follow could not be read "
 	"as the assembler reads them";
 static const char GAS_EXITM_OUTSIDE[] = "ignoring macro exit outside a macro definition.";
+static const char GAS_REDEFINE_DIRECTIVE[] = "attempt to redefine pseudo-op `%s' ignored";
 static const char GAS_MACRO_DEFINED[] = "Macro `%s' was already defined";
 static const char GAS_MACRO_WITHOUT_NAME[] = ".macro without a name";
 static const char GAS_VARARG_NOT_LAST[] = "a :vararg parameter must be the last of macro `%s'";

@@ -150,6 +150,8 @@ const std::vector<ErrorCase>& errorCases()
 		{"stray endr with fatal warnings", ".endr\n",
 		 "t.s:1: warning: .endr encountered without preceding .rept, .irp, or .irpc (warnings are fatal)\n", {}, {},
 		 true},
+		{"macro named as a directive with fatal warnings", ".macro .Word\n.endm\n",
+		 "t.s:1: warning: attempt to redefine pseudo-op `.word' ignored (warnings are fatal)\n", {}, {}, true},
 		{"exitm outside with fatal warnings", ".exitm\n",
 		 "t.s:1: warning: ignoring macro exit outside a macro definition. (warnings are fatal)\n", {}, {}, true},
 		{"condition on addresses deciding an incbin", "a: b:\n.if b - a\n.incbin \"baserom.gba\", 1, 1\n.endif\n",

@@ -123,7 +123,10 @@ static int runRomquarry(int argc, char** argv, RunOutputs& outputs, const char*&
 		checkNamesForMake(scan.opened, outputs);
 	holding = HOLDING_PATCH;
 	if (list.count > 0) {
-		mergeHunks(list);
+		if (options.gas)
+			mergeHunksUnited(list);
+		else
+			mergeHunks(list);
 		writeIpsPatch(list, scan.rom, scan.pastEnd, outputs);
 	}
 	holding = HOLDING_DEPENDENCIES;

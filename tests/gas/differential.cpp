@@ -8,11 +8,13 @@
 // the judge of which bytes are taken: the generator's pieces must match
 // them, and the patch must cover exactly them.
 //
-//   gas_differential [--self-check] [--ips32] [--keep DIR] ROMQUARRY ROMSPLICE COUNT SEED
+//   gas_differential [--self-check] [--ips32] [--pending NAME]... [--keep DIR] ROMQUARRY ROMSPLICE COUNT SEED
 //
 // --self-check checks the generator alone; --ips32 gives every fourth project
-// a base ROM above 16 MiB, patched as IPS32; --keep writes the projects under
-// DIR and leaves them. Status 77 (skipped) without arm-none-eabi-as.
+// a base ROM above 16 MiB, patched as IPS32; --pending NAME draws also a
+// construct the reading does not follow yet (NAME as project_gen.h lists
+// them, or all; the option may be repeated); --keep writes the projects
+// under DIR and leaves them. Status 77 (skipped) without arm-none-eabi-as.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +33,7 @@ const int SKIPPED = 77;
 struct Settings {
 	bool selfCheckOnly = false;
 	bool ips32 = false;
+	uint32_t pending = 0; // GAS_PENDING_* bits
 	std::string keep;
 	std::string romquarry, romsplice, assembler;
 	std::string env, logger; // both empty where reads are not logged
@@ -205,7 +208,7 @@ std::string checkReader(const Settings& s, const GasProject& p, const std::strin
 // "" when project `seed` passes, otherwise what went wrong.
 std::string runProject(const Settings& s, uint64_t seed, const std::string& root, bool large)
 {
-	GasProject p = generateGasProject(seed, large);
+	GasProject p = generateGasProject(seed, large, s.pending);
 	writeProject(p, root + "/real", p.romBytes);
 	std::vector<std::string> objects;
 	Reads reads;
@@ -217,6 +220,21 @@ std::string runProject(const Settings& s, uint64_t seed, const std::string& root
 	return problem;
 }
 
+// The --pending options that ask for `pending` again.
+std::string pendingFlags(uint32_t pending)
+{
+	static const char* const names[] = {"exitm-repeat", "exitm-break", "exitm-macro", "repeat-names",
+	                                    "cond-names",   "mexit",       "forward",     "absolute",
+	                                    "skipped-labels", "ifc-quotes"};
+	if (pending == GAS_PENDING_ALL)
+		return " --pending all";
+	std::string flags;
+	for (const char* name : names)
+		if (pending & gasPendingBit(name))
+			flags += std::string(" --pending ") + name;
+	return flags;
+}
+
 bool readSettings(int argc, char** argv, Settings& s)
 {
 	int i = 1;
@@ -225,6 +243,8 @@ bool readSettings(int argc, char** argv, Settings& s)
 			s.selfCheckOnly = true;
 		else if (strcmp(argv[i], "--ips32") == 0)
 			s.ips32 = true;
+		else if (strcmp(argv[i], "--pending") == 0 && i + 1 < argc && gasPendingBit(argv[i + 1]) != 0)
+			s.pending |= gasPendingBit(argv[++i]);
 		else if (strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
 			s.keep = argv[++i];
 		else
@@ -245,7 +265,7 @@ int main(int argc, char** argv)
 {
 	Settings s;
 	if (!readSettings(argc, argv, s)) {
-		fprintf(stderr, "usage: %s [--self-check] [--ips32] [--keep DIR] ROMQUARRY ROMSPLICE COUNT SEED\n", argv[0]);
+		fprintf(stderr, "usage: %s [--self-check] [--ips32] [--pending NAME]... [--keep DIR] ROMQUARRY ROMSPLICE COUNT SEED\n", argv[0]);
 		return 2;
 	}
 	s.assembler = findOnPath("arm-none-eabi-as");
@@ -265,11 +285,14 @@ int main(int argc, char** argv)
 		uint64_t seed = s.seed + i;
 		std::string root = (s.keep.empty() ? scratch.path : s.keep) + "/project_" + std::to_string(seed);
 		std::filesystem::remove_all(root);
-		std::string problem = runProject(s, seed, root, s.ips32 && i % 4 == 3);
+		bool large = s.ips32 && i % 4 == 3;
+		std::string problem = runProject(s, seed, root, large);
 		if (!problem.empty()) {
 			failures++;
-			fprintf(stderr, "project %llu: %s\n  again: %s --keep DIR %s %s 1 %llu\n", (unsigned long long)seed,
-			        problem.c_str(), argv[0], s.romquarry.c_str(), s.romsplice.c_str(), (unsigned long long)seed);
+			fprintf(stderr, "project %llu: %s\n  again: %s%s%s%s --keep DIR %s %s 1 %llu\n", (unsigned long long)seed,
+			        problem.c_str(), argv[0], s.selfCheckOnly ? " --self-check" : "", large ? " --ips32" : "",
+			        pendingFlags(s.pending).c_str(), s.romquarry.c_str(), s.romsplice.c_str(),
+			        (unsigned long long)seed);
 		}
 		if (s.keep.empty())
 			std::filesystem::remove_all(root);

@@ -77,6 +77,9 @@ void writeSymbol(GasGen& g, std::string& out)
 // Text in a branch the assembler skips: none of it may be taken or opened.
 static void skipped(GasGen& g, std::string& out)
 {
+	// Lines that begin with a label are skipped whole, directive and all.
+	if ((g.s.pending & GAS_PENDING_SKIPPED_LABELS) && chance(g.s, 30))
+		out += labelledSkippedLine(g);
 	switch (pick(g.s, 6)) {
 	case 0:
 		out += "\t" + directiveText(g) + "\n";

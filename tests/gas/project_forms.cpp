@@ -40,16 +40,20 @@ void repeatLeftAtExitm(GasGen& g, std::string& out)
 	addRomPiece(g, offset, size);
 }
 
-// The loop break of the field: a counter, and .exitm once it reaches a limit.
+// The loop break of the field: a counter, and .exitm once it reaches a limit;
+// each pass takes the span after the one before.
 void repeatWithBreak(GasGen& g, std::string& out)
 {
-	uint64_t count = pick(g.s, 6), limit = 1 + pick(g.s, 4), size = 1 + pick(g.s, 64), offset = chooseOffset(g, size);
+	uint64_t count = pick(g.s, 6), limit = 1 + pick(g.s, 4), size = 1 + pick(g.s, 64);
+	uint64_t offset = chooseOffset(g, size * 6);
 	std::string counter = freshName(g, "loop_");
 	out += counter + " = 0\n.rept " + std::to_string(count) + "\n" +
-	       incbinLine(g, gasExpression(g.s, int64_t(offset), false), size) + "\t" + counter + " = " + counter +
-	       " + 1\n\t.if " + counter + " >= " + std::to_string(limit) + "\n\t\t.exitm\n\t.endif\n.endr\n";
+	       incbinLine(g, gasExpression(g.s, int64_t(offset), false) + " + " + counter + " * " + std::to_string(size),
+	                  size) +
+	       "\t" + counter + " = " + counter + " + 1\n\t.if " + counter + " >= " + std::to_string(limit) +
+	       "\n\t\t.exitm\n\t.endif\n.endr\n";
 	for (uint64_t i = 0; i < count && i < limit; i++)
-		addRomPiece(g, offset, size);
+		addRomPiece(g, offset + i * size, size);
 }
 
 // A macro whose .rept ends at an .exitm: only the repeat is left, the

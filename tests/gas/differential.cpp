@@ -225,7 +225,7 @@ std::string pendingFlags(uint32_t pending)
 {
 	static const char* const names[] = {"exitm-repeat", "exitm-break", "exitm-macro", "repeat-names",
 	                                    "cond-names",   "mexit",       "forward",     "absolute",
-	                                    "skipped-labels", "ifc-quotes"};
+	                                    "skipped-labels", "ifc-quotes", "symbol-names"};
 	if (pending == GAS_PENDING_ALL)
 		return " --pending all";
 	std::string flags;

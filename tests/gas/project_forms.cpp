@@ -1,7 +1,8 @@
 // The edges of what the generated projects draw: repeats that end early
 // (.exitm at the top level, as a loop's break, and inside a macro's repeat),
 // the assembler's other names of directives (.rep, .irep, .irepc, .elsec,
-// .endc, .mexit), symbols redefined after use and referenced before they
+// .endc, .mexit, .lsym, .thumb_set) and the rest of its directive table
+// that the reading passes over, symbols redefined after use and referenced before they
 // are defined, string comparisons in every quoting form, labels in front
 // of directives, data directives, macros purged and defined again, and
 // absolute include paths found under -I.
@@ -249,6 +250,90 @@ void absoluteInclude(GasGen& g, std::string& out)
 	addRomPiece(g, offset, size);
 }
 
+std::string littleEndian(uint64_t value, int size)
+{
+	std::string bytes;
+	for (int i = 0; i < size; i++)
+		bytes += char(value >> (8 * i));
+	return bytes;
+}
+
+// The other directives of the assembler's table that the reading passes
+// over: those that put bytes of their own in (which the object must hold),
+// and those that put none in (symbol attributes, listing controls, an
+// alignment of 1; not .arm, .thumb or .code, which align the section).
+void otherDirective(GasGen& g, std::string& out)
+{
+	static const char* const none[] = {
+		".global NAME", ".globl NAME", ".weak NAME", ".hidden NAME", ".type NAME, %object", ".size NAME, 4",
+		".syntax unified", ".syntax divided", ".ltorg", ".pool",
+		".balign 1", ".p2align 0", ".nolist", ".list", ".eject", ".psize 60", ".title \"t\"",
+		".sbttl \"s\"", ".ident \"gen\"", ".file \"gen.s\"", ".local NAME", ".print \"gen\"", ".cpu arm7tdmi",
+		".fpu softvfp", ".eabi_attribute 18, 4", ".loc_mark_labels 0", ".protected NAME", ".internal NAME"};
+	std::string name = freshName(g, "other_");
+	if (chance(g.s, 50)) {
+		std::string line = none[pick(g.s, sizeof none / sizeof none[0])];
+		size_t at = line.find("NAME");
+		if (at != std::string::npos)
+			line.replace(at, 4, name);
+		out += name + ":\n\t" + line + "\n";
+		return;
+	}
+	uint64_t value = g.s.rng();
+	std::string bytes, line;
+	switch (pick(g.s, 8)) {
+	case 0:
+		line = std::string(chance(g.s, 50) ? ".hword " : chance(g.s, 50) ? ".short " : ".2byte ") +
+		       gasExpression(g.s, int64_t(value & 0xFFFF), false);
+		bytes = littleEndian(value, 2);
+		break;
+	case 1:
+		line = std::string(chance(g.s, 50) ? ".word " : chance(g.s, 50) ? ".long " : chance(g.s, 50) ? ".int " : ".4byte ") +
+		       gasExpression(g.s, int64_t(value & 0xFFFFFFFF), false);
+		bytes = littleEndian(value, 4);
+		break;
+	case 2:
+		line = ".asciz \"gen\"";
+		bytes = std::string("gen") + '\0';
+		break;
+	case 3:
+		line = ".string \"a\\tb\\\\\\101\\x42\"";
+		bytes = std::string("a\tb\\AB") + '\0';
+		break;
+	case 4: {
+		uint64_t count = 1 + pick(g.s, 8);
+		line = ".fill " + std::to_string(count) + ", 1, " + std::to_string(value & 0xFF);
+		bytes.assign(count, char(value));
+		break;
+	}
+	case 5: {
+		uint64_t count = 1 + pick(g.s, 8);
+		line = ".zero " + std::to_string(count);
+		bytes.assign(count, '\0');
+		break;
+	}
+	case 6:
+		line = ".ascii \"\\\"quoted\\\" \\n\", \"two\"";
+		bytes = "\"quoted\" \ntwo";
+		break;
+	default:
+		line = ".8byte " + std::to_string(value >> 24);
+		bytes = littleEndian(value >> 24, 8);
+	}
+	out += "\t" + line + "\n";
+	g.pieces->push_back({GasPiece::TEXT, 0, 0, "", bytes});
+}
+
+// .lsym and .thumb_set, which set a symbol as .set does.
+void otherSymbolNames(GasGen& g, std::string& out)
+{
+	std::string name = freshName(g, "named_");
+	uint64_t size = 1 + pick(g.s, 64), offset = chooseOffset(g, size);
+	out += (chance(g.s, 50) ? ".lsym " : ".thumb_set ") + name + ", " + gasExpression(g.s, int64_t(offset), false) +
+	       "\n" + incbinLine(g, name, size);
+	addRomPiece(g, offset, size);
+}
+
 } // namespace
 
 std::string labelledSkippedLine(GasGen& g)
@@ -268,6 +353,7 @@ uint32_t gasPendingBit(const std::string& name)
 	             {"cond-names", GAS_PENDING_COND_NAMES},     {"mexit", GAS_PENDING_MEXIT},
 	             {"forward", GAS_PENDING_FORWARD},           {"absolute", GAS_PENDING_ABSOLUTE},
 	             {"skipped-labels", GAS_PENDING_SKIPPED_LABELS}, {"ifc-quotes", GAS_PENDING_IFC_QUOTES},
+	             {"symbol-names", GAS_PENDING_SYMBOL_NAMES},
 	             {"all", GAS_PENDING_ALL}};
 	for (const auto& n : names)
 		if (name == n.name)
@@ -280,14 +366,16 @@ void writeForm(GasGen& g, std::string& out)
 	// The forms the reading follows today are always drawn; the others
 	// (GAS_PENDING_*) only where asked for.
 	typedef void (*Writer)(GasGen&, std::string&);
-	const Writer today[] = {redefinedAfterUse, stringComparison, dataDirective, macroDefinedAgain};
+	const Writer today[] = {redefinedAfterUse, stringComparison, dataDirective, macroDefinedAgain, otherDirective,
+	                        otherDirective};
 	const struct {
 		uint32_t bit;
 		Writer write;
 	} pending[] = {{GAS_PENDING_EXITM_REPEAT, repeatLeftAtExitm}, {GAS_PENDING_EXITM_BREAK, repeatWithBreak},
 	               {GAS_PENDING_EXITM_MACRO, exitmInMacroRepeat}, {GAS_PENDING_REPEAT_NAMES, otherRepeatNames},
 	               {GAS_PENDING_COND_NAMES, otherConditionalNames}, {GAS_PENDING_MEXIT, macroLeftAtMexit},
-	               {GAS_PENDING_FORWARD, forwardReference},         {GAS_PENDING_ABSOLUTE, absoluteInclude}};
+	               {GAS_PENDING_FORWARD, forwardReference},         {GAS_PENDING_ABSOLUTE, absoluteInclude},
+	               {GAS_PENDING_SYMBOL_NAMES, otherSymbolNames}};
 	std::vector<Writer> writers(std::begin(today), std::end(today));
 	for (const auto& p : pending)
 		if (g.s.pending & p.bit)

@@ -40,12 +40,13 @@ enum GasPending : uint32_t {
 	GAS_PENDING_ABSOLUTE = 1 << 7,      // .include "/NAME" found under -I
 	GAS_PENDING_SKIPPED_LABELS = 1 << 8, // lab: .else and the like while skipping
 	GAS_PENDING_IFC_QUOTES = 1 << 9,    // .ifc 'ab','ab'
-	GAS_PENDING_ALL = (1 << 10) - 1,
+	GAS_PENDING_SYMBOL_NAMES = 1 << 10, // .lsym, .thumb_set
+	GAS_PENDING_ALL = (1 << 11) - 1,
 };
 
 // The bit of a name ("exitm-repeat", "exitm-break", "exitm-macro",
 // "repeat-names", "cond-names", "mexit", "forward", "absolute",
-// "skipped-labels", "ifc-quotes", or "all"); 0 for another name.
+// "skipped-labels", "ifc-quotes", "symbol-names", or "all"); 0 for another name.
 uint32_t gasPendingBit(const std::string& name);
 
 // One project, the same for the same seed. With `large`, the base ROM is

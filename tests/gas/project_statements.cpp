@@ -80,9 +80,12 @@ static void skipped(GasGen& g, std::string& out)
 	// Lines that begin with a label are skipped whole, directive and all.
 	if ((g.s.pending & GAS_PENDING_SKIPPED_LABELS) && chance(g.s, 30))
 		out += labelledSkippedLine(g);
-	switch (pick(g.s, 6)) {
+	switch (pick(g.s, 7)) {
 	case 0:
 		out += "\t" + directiveText(g) + "\n";
+		break;
+	case 6: // directives that would stop the assembler, and one it does not know
+		out += "\t.error \"skipped\"\n\t.err\n\t.abort\n\t.fail 600\n\t.frobnicate 1\n";
 		break;
 	case 1:
 		out += "\t.incbin " + quotedRom(g) + ", undefined_symbol, 4\n";

@@ -167,6 +167,8 @@ void writeMacroCall(GasGen& g, std::string& out)
 			out += chance(g.s, 50) ? e(offset) : "start=" + e(offset);
 		} else if (chance(g.s, 50)) {
 			out += e(offset) + ", " + e(size);
+		} else if (chance(g.s, 40)) { // a string ends its argument, blanks and all inside
+			out += "\"" + gasExpression(g.s, int64_t(offset), false) + "\"" + (chance(g.s, 50) ? "" : " ") + e(size);
 		} else { // apart by a blank, which next to a parenthesis would not part them
 			out += std::to_string(offset) + " " + std::to_string(size);
 		}

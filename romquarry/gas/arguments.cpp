@@ -8,7 +8,7 @@ static bool isWordEdge(char c)
 
 // Whether a string that begins here begins the argument's value: nothing
 // before it, or only the NAME= of a keyword argument.
-static bool startsValue(const std::string& argument)
+static bool startsValue(std::string_view argument)
 {
 	if (argument.empty())
 		return true;
@@ -24,7 +24,7 @@ static bool startsValue(const std::string& argument)
 // and ends where it closes (what follows starts the next argument, with or
 // without a comma between): a backslash keeps the character after it in
 // the string, and two quotes side by side stand for one. Returns where the
-// string ends.
+// string ends. The string is appended to `argument`.
 static size_t readLeadingString(std::string_view text, size_t open, std::string& argument)
 {
 	size_t i = open + 1;
@@ -70,6 +70,7 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 	size_t i = 0;
 	text = trimBlanks(text);
 	while (i < text.size()) {
+		size_t start = out.size(); // where this argument begins in `out`
 		if (rests)
 			rests->emplace_back(text.substr(i));
 		bool ended = false;
@@ -79,8 +80,8 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 				i++;
 				break;
 			}
-			if (c == '"' && startsValue(argument)) {
-				i = readLeadingString(text, i, argument);
+			if (c == '"' && startsValue(std::string_view(out).substr(start))) {
+				i = readLeadingString(text, i, out);
 				while (i < text.size() && isBlank(text[i]))
 					i++;
 				if (i < text.size() && text[i] == ',')

@@ -281,21 +281,23 @@ static bool waitForCommands(Preprocessing& p, bool wantOutput)
 	if (c.startError != 0)
 		contextReason(c.startError);
 	contextLine(CONTEXT_PREPROCESS_COMMAND, p.command.c_str());
-	// The last lines, the one that a newline does not end included.
+	// The last lines that hold something, the one that a newline does not
+	// end included.
 	std::vector<std::string> lines;
 	size_t start = 0;
 	while (start < c.errors.size()) {
 		size_t end = c.errors.find('\n', start);
 		if (end == std::string::npos)
 			end = c.errors.size();
-		lines.push_back(c.errors.substr(start, end - start));
+		if (c.errors.find_first_not_of(" \t\r", start) < end)
+			lines.push_back(c.errors.substr(start, end - start));
 		start = end + 1;
 	}
 	if (!lines.empty()) {
 		contextLine("%s", CONTEXT_PREPROCESS_ERRORS);
 		size_t from = lines.size() > ERROR_LINES_SHOWN ? lines.size() - ERROR_LINES_SHOWN : 0;
 		for (size_t i = from; i < lines.size(); i++)
-			contextLine("  %s", lines[i].c_str());
+			contextLine("%s", lines[i].c_str());
 	}
 	endFailure();
 }

@@ -392,7 +392,9 @@ FILE* preprocessedSource(Preprocessing& p, size_t index)
 	FILE* stream = fopencookie(new CommandStream{&p, index}, "r", functions);
 	if (!stream)
 		throw std::bad_alloc();
-	setvbuf(stream, nullptr, _IONBF, 0);
+	// A buffer as large as the reading's blocks, which are then read into
+	// at once.
+	setvbuf(stream, nullptr, _IOFBF, 1 << 16);
 	return stream;
 }
 

@@ -24,6 +24,9 @@ struct GasProject {
 	std::vector<std::string> args; // the assembler options of the Makefile
 	std::vector<GasProjectFile> files; // sources, includes, other binaries
 	std::vector<GasCaseSource> sources; // the top-level sources, in order
+	// The command each source goes through before the assembler ("{}" the
+	// source), or "" where it is assembled as it stands.
+	std::string preprocess;
 };
 
 // One project, the same for the same seed. With `large`, the base ROM is

@@ -122,9 +122,11 @@ static void startCommand(Preprocessing& p, Command& c)
 	c.started = true;
 	bool placed;
 	std::string line = commandFor(p.command, c.source, placed);
+	// Standard input as the run got it for the source "-", /dev/null for
+	// a command that names its source, else the source.
 	bool standardInput = c.source == "-";
 	int in = -1;
-	if (placed || !standardInput) {
+	if (!standardInput) {
 		in = open(placed ? "/dev/null" : c.source.c_str(), O_RDONLY | O_CLOEXEC);
 		if (in < 0) {
 			c.startError = errno;

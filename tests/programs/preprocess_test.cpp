@@ -129,14 +129,6 @@ TEST_F(Preprocessed, FailedCommandsWriteNothing)
 	EXPECT_EQ(firstLine(r.err), "a.s: preprocessing failed (status 127)\n");
 	EXPECT_TRUE(restIsContext(r.err)) << r.err;
 	EXPECT_NE(r.err.find("no-such-preprocessor"), std::string::npos) << r.err;
-	// The source "-" is the run's standard input, named by {} or not.
-	for (const char* command : {"cpp {}", "cpp"}) {
-		r = runWithInput(ROMQUARRY, {"--gas", "--preprocess", command, "--MD", "deps.d", "-"}, dir.path,
-		                 "#define AT 0x50\n.incbin \"baserom.gba\", AT, 2\n");
-		ASSERT_EQ(r.status, 0) << command << ": " << r.err;
-		EXPECT_EQ(readFile(dir / "baserom.ips"), patchOf({{0x50, 2}})) << command;
-		EXPECT_EQ(readFile(dir / "deps.d"), "baserom.ips: baserom.gba\n") << command;
-	}
 	r = quarry({"--gas", "--preprocess", "cpp", "gone.s"});
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, "unable to open file \"gone.s\" for reading\n  No such file or directory\n");
@@ -152,7 +144,7 @@ TEST_F(Preprocessed, StandardErrorOfACommandThatSucceedsIsPassedThrough)
 	EXPECT_EQ(readFile(dir / "baserom.ips"), patchOf({{8, 8}, {32, 8}}));
 }
 
-TEST_F(Preprocessed, QuotedPathsAndCommandLineOptions)
+TEST_F(Preprocessed, SourcePathsAndCommandLineOptions)
 {
 	RunResult r = quarry({"--gas", "--preprocess", "cpp"});
 	EXPECT_EQ(r.status, 1);
@@ -166,6 +158,14 @@ TEST_F(Preprocessed, QuotedPathsAndCommandLineOptions)
 	ASSERT_EQ(r.status, 0) << r.err;
 	EXPECT_EQ(readFile(dir / "baserom.ips"), patchOf({{0x40, 4}}));
 	EXPECT_EQ(readFile(dir / "deps.d"), "baserom.ips: baserom.gba \\\n it's\\ $$HOME.s\n\nit's\\ $$HOME.s:\n");
+	// The source "-" is the run's standard input, named by {} or not.
+	for (const char* command : {"cpp {}", "cpp"}) {
+		r = runWithInput(ROMQUARRY, {"--gas", "--preprocess", command, "--MD", "deps.d", "-"}, dir.path,
+		                 "#define AT 0x50\n.incbin \"baserom.gba\", AT, 2\n");
+		ASSERT_EQ(r.status, 0) << command << ": " << r.err;
+		EXPECT_EQ(readFile(dir / "baserom.ips"), patchOf({{0x50, 2}})) << command;
+		EXPECT_EQ(readFile(dir / "deps.d"), "baserom.ips: baserom.gba\n") << command;
+	}
 }
 
 // Without --gas, --preprocess and its command are passed over with the

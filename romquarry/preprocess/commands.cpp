@@ -304,13 +304,19 @@ static bool waitForCommands(Preprocessing& p, bool wantOutput)
 	endFailure();
 }
 
-// Waits until the command of the source being read has ended and its
-// standard error is read to its end; fails where it did not succeed.
+// Waits until the command of the source being read has ended, and reads
+// what its standard error holds then (a process it left behind may keep the
+// pipe open: what comes later is not waited for); fails where it did not
+// succeed.
 static void waitForEnd(Preprocessing& p, size_t index)
 {
 	Command& c = p.commands[index];
-	while (!c.exited || c.err >= 0)
+	while (!c.exited)
 		waitForCommands(p, false);
+	if (c.err >= 0)
+		fcntl(c.err, F_SETFL, fcntl(c.err, F_GETFL) | O_NONBLOCK);
+	while (c.err >= 0)
+		readErrors(p, index);
 	if (!WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0)
 		failCommand(p, index);
 }

@@ -282,7 +282,7 @@ static bool waitForCommands(Preprocessing& p, bool wantOutput)
 		failureLine(MSG_PREPROCESS_STATUS, source.c_str(), WEXITSTATUS(c.status));
 	if (c.startError != 0)
 		contextReason(c.startError);
-	contextLine(CONTEXT_PREPROCESS_COMMAND, p.command.c_str());
+	contextLine(CONTEXT_PREPROCESS_COMMAND, shownName(p.command).c_str());
 	// The last lines that hold something, the one that a newline does not
 	// end included.
 	std::vector<std::string> lines;

@@ -13,7 +13,7 @@ endif
 # The folders each program is built from. Each folder's sources.mk names its
 # files (SOURCES, and MAIN for a program's main); CMake reads the same
 # files, so both builds compile the same sources.
-ROMQUARRY_FOLDERS = common romquarry/messages romquarry/scan romquarry/gas romquarry/plain \
+ROMQUARRY_FOLDERS = common romquarry/messages romquarry/scan romquarry/preprocess romquarry/gas romquarry/plain \
 	romquarry/output romquarry/report romquarry/cli romquarry
 ROMSPLICE_FOLDERS = common romsplice
 

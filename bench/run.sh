@@ -84,6 +84,29 @@ set -- $($measure "$dir" "$build/romquarry/romquarry" --gas c.s -- cat baserom.g
 row "romquarry --gas, 200 MB source vs cat" "$1" "$3" "$2" 8192
 set -- $($measure "$dir" sh -c "cat c.s | $build/romquarry/romquarry --gas -" -- sh -c 'cat c.s | cat')
 row "romquarry --gas -, 200 MB source vs cat" "$1" "$3" "$2" 8192
+# The same through --preprocess: its command's output is read as it comes.
+set -- $($measure "$dir" "$build/romquarry/romquarry" --gas --preprocess cat c.s -- sh -c 'cat c.s | cat')
+row "romquarry --gas --preprocess cat, 200 MB source vs cat" "$1" "$3" "$2" 8192
+rm -rf "$dir"
+
+# romquarry --gas --preprocess: 200 sources read through a sed script and
+# cpp, as a project's rule runs them, against the same commands run alone on
+# every source at once (as many at a time as there are processors).
+dir="$work/preprocess"
+mkdir -p "$dir/data"
+head -c 65536 /dev/zero > "$dir/baserom.gba"
+printf 's/^\\.incrom /.incbin "baserom.gba", /\n' > "$dir/pre.sed"
+printf '#define TABLE(n) (0x100 + (n) * 4)\n' > "$dir/data/common.inc"
+for i in $(seq 0 199); do
+	awk -v i="$i" 'BEGIN { print "#include \"data/common.inc\""; print "#define AT TABLE(" i % 100 ")"
+		for (j = 0; j < 3000; j++) print "#if " j % 3 "\n\t.byte " j % 256 ", AT & 0xff @ data\n#endif"
+		print ".incrom AT, 4" }' > "$dir/data/s$i.s"
+done
+(cd "$dir" && ls data/s*.s > ../preprocess-sources)
+command="sed -f pre.sed {} | cpp -"
+set -- $($measure "$dir" sh -c "xargs -a ../preprocess-sources $build/romquarry/romquarry --gas --preprocess '$command'" \
+	-- sh -c "xargs -a ../preprocess-sources -P $(nproc) -I{} sh -c '$command'")
+row "romquarry --gas --preprocess, 200 sources vs the commands alone" "$1" "$3" "$2" 8192
 rm -rf "$dir"
 
 # romsplice: a 16 MiB patch of 4,000 records on a 32 MiB image, scaled by image size.

@@ -48,6 +48,10 @@ static size_t readSources(const Options& options, ScanState& scan)
 	if (!readsScript(options)) {
 		noteSource(scan.opened, scan.rom.path, scan.rom.file);
 		size_t fixedInputs = scan.opened.paths.size();
+		if (options.preprocess) {
+			readPreprocessedSources(scan, options.preprocess, options.sources);
+			return fixedInputs;
+		}
 		for (const char* source : options.sources)
 			readGasSource(scan, source);
 		return fixedInputs;
@@ -97,6 +101,9 @@ static int runRomquarry(int argc, char** argv, RunOutputs& outputs, const char*&
 	if (unopenable)
 		failOpening(outputs, unopenable);
 
+	// The sources that the linker script places are read as they stand.
+	if (options.preprocess && options.sources.empty())
+		failOption(MSG_PREPROCESS_NEEDS_SOURCES, NEEDS_PREPROCESS_SOURCES);
 	holding = HOLDING_SOURCES;
 	ScanState scan;
 	if (!openBaseRom(scan.rom, options.romPath))

@@ -106,6 +106,11 @@ static void addDefsym(Options& options, const char* definition)
 	options.defsyms.push_back(definition);
 }
 
+static void setPreprocess(Options& options, const char* command)
+{
+	options.preprocess = command;
+}
+
 static void setFatalWarnings(Options& options, const char*)
 {
 	options.fatalWarnings = true;
@@ -142,6 +147,9 @@ static const OptionRow OPTIONS[] = {
 	{"--gas", ANYWHERE, NO_VALUE, nullptr, nullptr, readAsAssembler,
 	 "    --gas [SOURCE]... - read SOURCEs (without any, those the linker script places; - is standard input)"
 	 " as the GNU assembler does\n"},
+	{"--preprocess", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_PREPROCESS, NEEDS_PREPROCESS, setPreprocess,
+	 "    --preprocess COMMAND - with --gas, read each SOURCE from the output of COMMAND, run by /bin/sh -c with {}"
+	 " standing for the source (without {}, the source is its standard input)\n"},
 	{"--defsym", ANYWHERE, NEXT_ARGUMENT, MSG_MISSING_DEFSYM, NEEDS_DEFSYM, addDefsym,
 	 "    --defsym SYM=VALUE - with --gas, define SYM as the assembler does (repeatable)\n"},
 	{"--fatal-warnings", ANYWHERE, NO_VALUE, nullptr, nullptr, setFatalWarnings,
@@ -223,10 +231,13 @@ Options parseOptions(int argc, char** argv)
 			return options;
 	}
 	// Without --gas other arguments are ignored, as they always were.
-	if (options.gas)
+	// Nor is --preprocess read without it.
+	if (options.gas) {
 		options.unknownOption = unknown;
-	else
+	} else {
 		options.sources.clear();
+		options.preprocess = nullptr;
+	}
 	return options;
 }
 

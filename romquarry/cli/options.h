@@ -37,6 +37,7 @@ struct Options {
 	std::vector<std::string> defsyms;    // --defsym SYM=VALUE, in order
 	bool fatalWarnings = false;          // --fatal-warnings
 	std::vector<const char*> sources;    // with --gas: the other arguments, in order
+	const char* preprocess = nullptr;    // with --gas: --preprocess COMMAND, or null
 	const char* unknownOption = nullptr; // with --gas: the first option none of the rows names
 };
 

@@ -29,6 +29,14 @@
 
 struct IncludeFrame;
 
+// What a line marker names when it is no file of the patch's.
+static const uint32_t NOT_A_FILE = UINT32_MAX;
+
+struct MarkedFile {
+	uint32_t name; // index into Assembly::names
+	uint32_t file; // index into Assembly::opened, or NOT_A_FILE
+};
+
 // Where a statement stands, as messages name it: an index into
 // Assembly::names and a line in that file.
 struct Location {
@@ -110,6 +118,11 @@ struct Frame {
 	// and off), which takes comments out and blanks that do not separate.
 	bool unprocessedFile;
 	bool unprocessed;
+	// Files: whether the markers also name the file that spans stand in
+	// (the output of a command run on the source), and that file, an index
+	// into Assembly::opened.
+	bool followsMarkers;
+	uint32_t placeFile;
 	// Bodies: where each statement was written, and which one comes next.
 	std::shared_ptr<const Body> body;
 	size_t index;
@@ -175,6 +188,9 @@ struct Assembly {
 	uint32_t source = 0; // index of the top-level source in `opened`
 	const IncludeFrame* namedIn = nullptr; // the linker script's line that names the source, if one does
 	std::vector<std::string> names = {}; // what messages call files
+	// The names that the line markers of a command's output gave, each with
+	// its entry in `names` and where its file stands in `opened`.
+	std::unordered_map<std::string, MarkedFile> markedFiles = {};
 	// A deque, so that a statement taken from one frame stays in place while
 	// another frame is pushed.
 	std::deque<Frame> frames = {};

@@ -9,7 +9,7 @@
 #include "romquarry/messages/include_context.h"
 
 void gasAssemble(const GasSettings& settings, const char* path, SourceList& opened, GasResult& result,
-                 const IncludeFrame* namedIn)
+                 const IncludeFrame* namedIn, FILE* preprocessed)
 {
 	Assembly a{settings, opened, result};
 	a.namedIn = namedIn;
@@ -25,9 +25,13 @@ void gasAssemble(const GasSettings& settings, const char* path, SourceList& open
 	}
 	for (const std::string& definition : *settings.defsyms)
 		defineFromCommandLine(a, definition);
-	if (!pushFile(a, path, nullptr, strcmp(path, STANDARD_INPUT) == 0))
+	if (!pushFile(a, path, preprocessed, strcmp(path, STANDARD_INPUT) == 0))
 		failOpenSource(path, errno, namedIn);
 	a.source = a.frames.back().file;
+	if (preprocessed) {
+		a.frames.back().followsMarkers = true;
+		a.frames.back().placeFile = a.source;
+	}
 
 	std::string_view statement;
 	uint64_t statements = 0;

@@ -3,6 +3,8 @@
 #ifndef ROMQUARRY_GAS_GAS_H
 #define ROMQUARRY_GAS_GAS_H
 
+#include <cstdio>
+
 #include "romquarry/gas/reading.h"
 #include "romquarry/scan/sources.h"
 
@@ -14,8 +16,10 @@ struct IncludeFrame;
 // takes it by) in `opened`, whose indices the spans give. Every failure
 // prints "FILE:LINE: what\n" (plus indented context lines) and ends the run
 // with status 1. `namedIn` is the linker script's line that names the
-// source, for the messages, where one does.
+// source, for the messages, where one does. With `preprocessed`, the source
+// is read from that stream instead, the output of a command run on it, whose
+// line markers name the files that its lines come from.
 void gasAssemble(const GasSettings& settings, const char* path, SourceList& opened, GasResult& result,
-                 const IncludeFrame* namedIn = nullptr);
+                 const IncludeFrame* namedIn = nullptr, FILE* preprocessed = nullptr);
 
 #endif

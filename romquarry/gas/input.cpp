@@ -130,7 +130,7 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardI
 	Frame frame{};
 	frame.kind = FRAME_FILE;
 	frame.stream = stream;
-	frame.ownsStream = !standardInput;
+	frame.ownsStream = opened || !standardInput;
 	// The first block read here, so that a file that cannot be read is
 	// one that cannot be opened.
 	if (readBlock(frame) < 0) {
@@ -158,6 +158,15 @@ bool findInput(const Assembly& a, const std::string& path, std::string& found, s
 	bool known = fstat(fileno(stream), &st) == 0;
 	fclose(stream);
 	return known;
+}
+
+// Where the line just read stands: in the file, or where the line markers
+// of a command's output place it.
+static Place placeOf(const Frame& frame)
+{
+	if (frame.followsMarkers)
+		return Place{frame.placeFile, int32_t(frame.line + frame.shownDelta)};
+	return Place{frame.file, int32_t(frame.line)};
 }
 
 bool nextStatement(Assembly& a, std::string_view& statement)
@@ -188,7 +197,7 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 		if (plain) {
 			statement = trimBlanks(std::string_view(frame.text).substr(start, end - start));
 			a.at = Location{frame.shownName, frame.line + frame.shownDelta};
-			a.place = Place{frame.file, int32_t(frame.line)};
+			a.place = placeOf(frame);
 			return true;
 		}
 	}
@@ -196,7 +205,7 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 	statement = trimBlanks(std::string_view(frame.statements).substr(frame.next, end - frame.next));
 	frame.next = end + 1;
 	a.at = Location{frame.shownName, frame.line + frame.shownDelta};
-	a.place = Place{frame.file, int32_t(frame.line)};
+	a.place = placeOf(frame);
 	return true;
 }
 

@@ -1,11 +1,47 @@
 // Cutting a file's lines into statements: comments out, strings and
 // character constants whole, ";" between statements, and the line markers
 // of the C preprocessor.
+#include <cassert>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "common/shown_name.h"
 
 #include "romquarry/gas/assembly.h"
+
+// The file that a marker of a command's output names, `name` as written
+// and `flags` the text behind it: "<stdin>" and "-" are the source, other
+// names in angle brackets ("<built-in>") are no files, nor a name that
+// does not exist; a system header (flag 3) is none of the patch's either,
+// as a compiler's dependency rules leave those out. Spans in what is no
+// file are the source's.
+static MarkedFile markedFile(Assembly& a, const std::string& name, const char* flags, const char* end)
+{
+	bool system = false;
+	for (const char* p = flags; p < end; p++) {
+		if (*p == '3' && (p == flags || isBlank(p[-1])) && (p + 1 == end || isBlank(p[1])))
+			system = true;
+	}
+	std::string key = name + (system ? "\n3" : "");
+	auto known = a.markedFiles.find(key);
+	if (known != a.markedFiles.end())
+		return known->second;
+	MarkedFile marked{uint32_t(a.names.size()), NOT_A_FILE};
+	if (name == "<stdin>" || name == STANDARD_INPUT) {
+		// The source's own name came first (pushFile).
+		assert(!a.names.empty());
+		marked = MarkedFile{0, a.source};
+		a.markedFiles.emplace(key, marked);
+		return marked;
+	}
+	a.names.push_back(shownName(name));
+	struct stat st;
+	bool bracketed = name.size() >= 2 && name.front() == '<' && name.back() == '>';
+	if (!system && !bracketed && stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+		marked.file = noteSource(a.opened, name, FileIdentity{true, uint64_t(st.st_dev), uint64_t(st.st_ino)});
+	a.markedFiles.emplace(key, marked);
+	return marked;
+}
 
 // A "# LINE "FILE"" line, as the C preprocessor writes them: the next line
 // is line LINE of FILE in messages. LINE is read as the assembler reads it:
@@ -40,7 +76,11 @@ static void takeLineMarker(Assembly& a, Frame& frame, const char* p, const char*
 		p++;
 	if (p < end && *p == '"') {
 		const char* close = static_cast<const char*>(memchr(p + 1, '"', size_t(end - p - 1)));
-		if (close) {
+		if (close && frame.followsMarkers) {
+			MarkedFile marked = markedFile(a, std::string(p + 1, close), close + 1, end);
+			frame.shownName = marked.name;
+			frame.placeFile = marked.file == NOT_A_FILE ? a.source : marked.file;
+		} else if (close) {
 			frame.shownName = uint32_t(a.names.size());
 			a.names.push_back(shownName(std::string(p + 1, close)));
 		}

@@ -4,6 +4,8 @@
 #ifndef ROMQUARRY_GAS_READ_SOURCE_H
 #define ROMQUARRY_GAS_READ_SOURCE_H
 
+#include <vector>
+
 #include "romquarry/gas/gas.h"
 #include "romquarry/scan/scan_state.h"
 
@@ -19,5 +21,9 @@ struct GasRun {
 // Every failure ends the run; `namedIn` is the linker script's line that
 // names the source, where one does.
 void readGasSource(ScanState& scan, const char* path, const IncludeFrame* namedIn = nullptr);
+
+// Reads each of `sources`, in order, from the output of `command` run on
+// it (see preprocess/commands.h), the commands running at once.
+void readPreprocessedSources(ScanState& scan, const char* command, const std::vector<const char*>& sources);
 
 #endif

@@ -59,6 +59,20 @@ static const char NEEDS_ROM_FILE[] = "--rom needs the base ROM to take the bytes
 static const char NEEDS_PATCH_FILE[] = "-o needs the file to write the patch to: -o FILE or -oFILE";
 static const char NEEDS_SCRIPT_FILE[] = "-T needs the linker script to read: -T FILE or -TFILE";
 static const char NEEDS_DEFSYM[] = "--defsym needs the symbol and its value: --defsym SYM=VALUE";
+static const char MSG_MISSING_PREPROCESS[] = "missing command after --preprocess\n";
+static const char NEEDS_PREPROCESS[] =
+	"--preprocess needs the command that each source is read through: --preprocess COMMAND, {} for the source";
+static const char MSG_PREPROCESS_NEEDS_SOURCES[] = "--preprocess needs the sources to read through it\n";
+static const char NEEDS_PREPROCESS_SOURCES[] = "name them after the options: --gas --preprocess COMMAND SOURCE...";
+// A source's command that failed: the source, then its exit status, or the
+// signal that ended it (number and name), or the reason it did not start.
+static const char MSG_PREPROCESS_STATUS[] = "%s: preprocessing failed (status %d)\n";
+static const char MSG_PREPROCESS_SIGNAL[] = "%s: preprocessing failed (signal %d, %s)\n";
+static const char MSG_PREPROCESS_START[] = "%s: preprocessing failed (the command could not be started)\n";
+// Their context lines: the command as given, then the last lines of its
+// standard error.
+static const char CONTEXT_PREPROCESS_COMMAND[] = "the command: %s";
+static const char CONTEXT_PREPROCESS_ERRORS[] = "the last lines of its standard error:";
 static const char MSG_UNKNOWN_OPTION[] = "unknown option \"%s\"\n";
 static const char MSG_OPEN_INPUT[] = "unable to open \"%s\" for reading\n"; // baserom.gba, ld_script.txt
 static const char MSG_OPEN_SOURCE[] = "unable to open file \"%s\" for reading\n";

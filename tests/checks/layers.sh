@@ -9,7 +9,7 @@ set -eu
 cd "$1"
 
 # Bottom first.
-LAYERS="ips common romquarry/messages romquarry/scan romquarry/gas romquarry/plain
+LAYERS="ips common romquarry/messages romquarry/scan romquarry/preprocess romquarry/gas romquarry/plain
 romquarry/output romquarry/report romquarry/cli romquarry romsplice"
 
 rank() {

@@ -109,6 +109,10 @@ static bool readLine(const std::string& line, GasCase& c)
 		c.standardInput = true;
 		return true;
 	}
+	if (key == "preprocess") {
+		std::getline(in >> std::ws, c.preprocess);
+		return !c.preprocess.empty();
+	}
 	if (key == "prep") {
 		std::string what;
 		in >> what;
@@ -141,6 +145,10 @@ bool readGasCase(const std::string& dir, GasCase& c, std::string& error)
 	currentSource(c);
 	if (c.standardInput && c.sources.size() != 1) {
 		error = dir + "/expect: \"stdin\" with more than one source";
+		return false;
+	}
+	if (c.standardInput && !c.preprocess.empty()) {
+		error = dir + "/expect: \"stdin\" with \"preprocess\"";
 		return false;
 	}
 	if (c.failsAt.empty() && c.assemblerPasses) {

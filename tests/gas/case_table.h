@@ -43,6 +43,9 @@ struct GasCase {
 	bool assemblerPasses = false;     // with failsAt: the assembler takes it
 	bool globalLabels = false;        // the sources use `name::`
 	bool standardInput = false;       // case.s is given on standard input, as `-`
+	// The command each source goes through before the assembler reads it
+	// ("{}" the source, else on its standard input), or "".
+	std::string preprocess;
 };
 
 // Reads `dir`/expect into `c`; false with `error` set when it is malformed.

@@ -41,6 +41,18 @@ std::string expectedObjectBytes(const GasCaseSource& source, const std::string& 
 RunResult runOnSource(const GasCase& c, const std::string& program, std::vector<std::string> args,
                       const ScratchDir& dir, const std::string& source)
 {
+	if (!c.preprocess.empty() && program != ROMQUARRY) {
+		// The assembler at the end of the pipeline, as a project's rule has it.
+		std::string quoted = "'" + source + "'";
+		std::string command = c.preprocess;
+		bool placed = false;
+		for (size_t at; (at = command.find("{}")) != std::string::npos; placed = true)
+			command.replace(at, 2, quoted);
+		std::string line = (placed ? command : "{ " + command + "; } <" + quoted) + " | '" + program + "'";
+		for (const std::string& arg : args)
+			line += " '" + arg + "'";
+		return run("/bin/sh", {"-c", line}, dir.path);
+	}
 	if (!c.standardInput) {
 		args.push_back(source);
 		return run(program, args, dir.path);
@@ -99,6 +111,8 @@ TEST_P(GasCaseTable, ReaderTakesTheListedSpans)
 		args.insert(args.end(), {"--rom", c.rom});
 	args.insert(args.end(), {"-o", "out.ips"});
 	args.insert(args.end(), c.args.begin(), c.args.end());
+	if (!c.preprocess.empty())
+		args.insert(args.end(), {"--preprocess", c.preprocess});
 	for (size_t i = 0; i + 1 < c.sources.size(); i++)
 		args.push_back(c.sources[i].name);
 	RunResult r = runOnSource(c, ROMQUARRY, args, dir, c.sources.back().name);

@@ -84,14 +84,28 @@ std::string assembleAll(const Settings& s, const GasProject& p, const std::strin
 	for (const GasCaseSource& source : p.sources) {
 		std::vector<std::string> args = p.args;
 		args.insert(args.end(), {"-o", "object.o", source.name});
-		std::string program = s.assembler;
+		std::vector<std::string> command = {s.assembler};
 		if (logging) {
 			std::filesystem::remove(log);
-			args.insert(args.begin(), {"LD_PRELOAD=" + s.logger, "READ_LOGGER_FILE=" + root + "/" + p.rom,
-			                           "READ_LOGGER_LOG=" + log, s.assembler});
-			program = s.env;
+			command = {s.env, "LD_PRELOAD=" + s.logger, "READ_LOGGER_FILE=" + root + "/" + p.rom,
+			           "READ_LOGGER_LOG=" + log, s.assembler};
 		}
-		RunResult r = run(program, args, root);
+		RunResult r;
+		if (p.preprocess.empty()) {
+			args.insert(args.begin(), command.begin() + 1, command.end());
+			r = run(command[0], args, root);
+		} else {
+			// The source through the command, into the assembler's
+			// standard input, as a project's rule pipes it.
+			std::string line = p.preprocess;
+			line.replace(line.find("{}"), 2, "'" + source.name + "'");
+			line += " |";
+			for (const std::string& word : command)
+				line += " '" + word + "'";
+			for (size_t i = 0; i + 1 < args.size(); i++)
+				line += " '" + args[i] + "'";
+			r = run("/bin/sh", {"-c", line}, root);
+		}
 		if (r.status != 0)
 			return "the assembler refuses " + source.name + ":\n" + r.err;
 		objects.push_back(readFile(root + "/object.o"));
@@ -166,6 +180,8 @@ std::string checkReader(const Settings& s, const GasProject& p, const std::strin
 	if (ips32)
 		args.push_back("--ips32");
 	args.insert(args.end(), p.args.begin(), p.args.end());
+	if (!p.preprocess.empty())
+		args.insert(args.end(), {"--preprocess", p.preprocess});
 	for (const GasCaseSource& source : p.sources)
 		args.push_back(source.name);
 	RunResult r = run(s.romquarry, args, root + "/real");

@@ -45,7 +45,8 @@ void comment(GasGen& g, std::string& out)
 		out += "\t// " + directiveText(g) + "\n";
 		break;
 	case 2:
-		out += "# " + directiveText(g) + "\n";
+		// A line that begins with # is the C preprocessor's.
+		out += (g.preprocessed ? "@ " : "# ") + directiveText(g) + "\n";
 		break;
 	default:
 		out += "/*\n" + directiveText(g) + "\n\t.include \"not_there.inc\"\n*/\n";
@@ -69,7 +70,11 @@ void include(GasGen& g, std::string& out, int depth)
 	out += ".include \"" + name + "\"\n";
 	g.includes++;
 	std::string text = "@ included\n";
+	// The assembler reads it as it stands: the C preprocessor never sees it.
+	bool preprocessed = g.preprocessed;
+	g.preprocessed = false;
 	writeStatements(g, text, 1 + int(pick(g.s, 4)), depth + 1);
+	g.preprocessed = preprocessed;
 	g.p.files.push_back({g.includeDir + "/" + name, text});
 }
 
@@ -93,6 +98,10 @@ void otherFile(GasGen& g, std::string& out)
 void writeStatements(GasGen& g, std::string& out, int count, int depth)
 {
 	for (int i = 0; i < count; i++) {
+		if (g.preprocessed && chance(g.s, 25)) {
+			writePreprocessorConstruct(g, out, depth);
+			continue;
+		}
 		uint64_t roll = pick(g.s, 115); // 100 and above: the edge forms
 		if (roll < 30)
 			writeIncbin(g, out);
@@ -125,6 +134,10 @@ GasProject generateGasProject(uint64_t seed, bool large, uint32_t pending)
 	GasGen g{GasGenState(), p, large, INCLUDE_DIRS[seed % 3], {}, nullptr, 0, 0, false};
 	g.s.rng.seed(seed);
 	g.s.pending = pending;
+	// Every fourth project is read through the C preprocessor.
+	g.preprocessed = seed % 4 == 2;
+	if (g.preprocessed)
+		p.preprocess = "cpp -I. {}";
 	p.rom = ROM_NAMES[pick(g.s, 5)];
 	p.romBytes.resize(large ? 0x1100000 : 0x800 + pick(g.s, 0x8000));
 	for (char& byte : p.romBytes)

@@ -24,6 +24,9 @@ struct GasProject {
 	std::vector<std::string> args; // the assembler options of the Makefile
 	std::vector<GasProjectFile> files; // sources, includes, other binaries
 	std::vector<GasCaseSource> sources; // the top-level sources, in order
+	// The command each source goes through before the assembler ("{}" the
+	// source), or "" where it is assembled as it stands.
+	std::string preprocess;
 };
 
 // The constructs the reading does not follow yet, each drawn only when asked

@@ -26,6 +26,7 @@ struct GasGen {
 	int serial;                    // for names that must not repeat
 	int includes;                  // written for this source so far
 	bool otherFile;                // the project's non-ROM file exists
+	bool preprocessed = false;     // the sources go through cpp first
 };
 
 std::string quotedRom(const GasGen& g);
@@ -47,6 +48,10 @@ void writeForm(GasGen& g, std::string& out);
 // A line with a label in front of a conditional directive, which the
 // assembler skips whole in a skipped region.
 std::string labelledSkippedLine(GasGen& g);
+
+// A construct of the C preprocessor's (project_cpp.cpp), for a project
+// whose sources go through cpp.
+void writePreprocessorConstruct(GasGen& g, std::string& out, int depth);
 
 // `count` statements that are assembled; nested constructs go `depth` deep.
 void writeStatements(GasGen& g, std::string& out, int count, int depth);

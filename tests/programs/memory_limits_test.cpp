@@ -94,6 +94,8 @@ TEST(MemoryLimits, EndlessGasInputRunsWithinBoundedMemory)
 		{"an include of /dev/zero", {"--gas", "main.s"}, ".incbin \"baserom.gba\", 1, 4\n.include \"/dev/zero\"\n", ""},
 		{"endless lines on standard input", {"--gas", "-"}, "", "\t.byte 1 @ a comment /* and more */\n"},
 		{"an endless comment on standard input", {"--gas", "-"}, "", "/* * / ** \n"},
+		{"the endless output of a source's command",
+		 {"--gas", "--preprocess", "yes '\t.byte 1 @ a comment'", "main.s"}, "not read\n", ""},
 	};
 	for (const EndlessCase& c : cases) {
 		ScratchDir dir;

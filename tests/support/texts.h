@@ -35,6 +35,8 @@ inline const std::string QUARRY_HELP =
 	"    -T FILE - read the linker script FILE instead of ld_script.txt\n"
 	"    --gas [SOURCE]... - read SOURCEs (without any, those the linker script places; - is standard input) as the "
 	"GNU assembler does\n"
+	"    --preprocess COMMAND - with --gas, read each SOURCE from the output of COMMAND, run by /bin/sh -c with {} "
+	"standing for the source (without {}, the source is its standard input)\n"
 	"    --defsym SYM=VALUE - with --gas, define SYM as the assembler does (repeatable)\n"
 	"    --fatal-warnings - with --gas, end the run at the assembler's warnings about a base-ROM statement\n"
 	"    -m..., -EL, -EB, -g, --gdwarf-N, --gstabs, --gstabs+, -W, -w, --no-warn, --warn, -K, -a[cdghlmns][=FILE] - "

@@ -1,0 +1,441 @@
+#include "romquarry/preprocess/commands.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/signalfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/fail.h"
+#include "common/shown_name.h"
+#include "common/signals.h"
+#include "romquarry/messages/include_context.h"
+#include "romquarry/messages/messages.h"
+#include "romquarry/preprocess/quote.h"
+
+extern char** environ;
+
+// How much of a command's standard error is held for its turn; the
+// source being read has what goes past it passed through as it comes.
+static const size_t ERRORS_HELD = 64 << 10;
+// How many of its last lines a failure shows.
+static const size_t ERROR_LINES_SHOWN = 10;
+// How many commands may have started ahead of the source being read, per
+// processor: their output waits in the pipes.
+static const size_t AHEAD_PER_PROCESSOR = 2;
+// A pipe holds this much where the system lets it, so that a command
+// ahead of its turn can finish meanwhile.
+static const int PIPE_BYTES = 1 << 20;
+// How long ended commands get to go before they are killed.
+static const int END_GRACE_MS = 2000;
+
+static void closeFd(int& fd)
+{
+	if (fd >= 0)
+		close(fd);
+	fd = -1;
+}
+
+// Notes every command that has exited; returns whether any had.
+static bool reapCommands(Preprocessing& p)
+{
+	bool any = false;
+	for (size_t i = 0; i < p.started; i++) {
+		Command& c = p.commands[i];
+		if (c.pid <= 0 || c.exited)
+			continue;
+		int status;
+		pid_t got;
+		do
+			got = waitpid(c.pid, &status, WNOHANG);
+		while (got < 0 && errno == EINTR);
+		if (got == c.pid || (got < 0 && errno == ECHILD)) {
+			c.exited = true;
+			c.status = got == c.pid ? status : 0;
+			p.running--;
+			any = true;
+		}
+	}
+	return any;
+}
+
+// Takes the SIGCHLD notes the signalfd holds.
+static void drainChildSignals(Preprocessing& p)
+{
+	signalfd_siginfo info[8];
+	while (read(p.childEnded, info, sizeof info) > 0) {
+	}
+}
+
+// Ends every command still running and waits for each: a TERM to its
+// process group, and a KILL to those still there after a grace period.
+static void endCommands(Preprocessing& p)
+{
+	for (size_t i = 0; i < p.started; i++) {
+		Command& c = p.commands[i];
+		if (c.pid > 0 && !c.exited) {
+			kill(-c.pid, SIGTERM);
+			kill(-c.pid, SIGCONT);
+		}
+	}
+	for (int waited = 0; p.running > 0 && waited < END_GRACE_MS; waited += 50) {
+		pollfd fd{p.childEnded, POLLIN, 0};
+		poll(&fd, 1, 50);
+		drainChildSignals(p);
+		reapCommands(p);
+	}
+	for (size_t i = 0; i < p.started; i++) {
+		Command& c = p.commands[i];
+		if (c.pid > 0 && !c.exited) {
+			kill(-c.pid, SIGKILL);
+			while (waitpid(c.pid, &c.status, 0) < 0 && errno == EINTR) {
+			}
+			c.exited = true;
+			p.running--;
+		}
+		closeFd(c.out);
+		closeFd(c.err);
+	}
+}
+
+// A signal that ends the run has arrived: the commands are ended and
+// waited for, then the signal is let go, and ends the process.
+static void actOnInterrupt(Preprocessing& p)
+{
+	if (!interruptPending(p.previous)) {
+		// Only signals that are ignored: taken, and nothing more.
+		signalfd_siginfo info;
+		while (read(p.interrupted, &info, sizeof info) > 0) {
+		}
+		return;
+	}
+	endCommands(p);
+	releaseInterrupts(p.previous);
+}
+
+static void startCommand(Preprocessing& p, Command& c)
+{
+	c.started = true;
+	bool placed;
+	std::string line = commandFor(p.command, c.source, placed);
+	// Standard input as the run got it for the source "-", /dev/null for
+	// a command that names its source, else the source.
+	bool standardInput = c.source == "-";
+	int in = -1;
+	if (!standardInput) {
+		in = open(placed ? "/dev/null" : c.source.c_str(), O_RDONLY | O_CLOEXEC);
+		if (in < 0) {
+			c.startError = errno;
+			c.sourceUnopened = !placed;
+			return;
+		}
+	}
+	int out[2], err[2];
+	if (pipe2(out, O_CLOEXEC) != 0) {
+		c.startError = errno;
+		closeFd(in);
+		return;
+	}
+	if (pipe2(err, O_CLOEXEC) != 0) {
+		c.startError = errno;
+		closeFd(in);
+		closeFd(out[0]);
+		closeFd(out[1]);
+		return;
+	}
+#ifdef F_SETPIPE_SZ
+	fcntl(out[0], F_SETPIPE_SZ, PIPE_BYTES);
+#endif
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	if (in >= 0)
+		posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+	posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+	posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+	// The command gets the signals as the run was given them, and a
+	// process group of its own, so that ending it ends its pipeline.
+	posix_spawnattr_t attributes;
+	posix_spawnattr_init(&attributes);
+	sigset_t defaults;
+	sigemptyset(&defaults);
+	sigaddset(&defaults, SIGPIPE);
+	sigaddset(&defaults, SIGCHLD);
+	posix_spawnattr_setsigdefault(&attributes, &defaults);
+	posix_spawnattr_setsigmask(&attributes, &p.previous);
+	posix_spawnattr_setpgroup(&attributes, 0);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+	char shell[] = "sh";
+	char flag[] = "-c";
+	char* argv[] = {shell, flag, &line[0], nullptr};
+	int error = posix_spawn(&c.pid, "/bin/sh", &actions, &attributes, argv, environ);
+	posix_spawn_file_actions_destroy(&actions);
+	posix_spawnattr_destroy(&attributes);
+	closeFd(in);
+	closeFd(out[1]);
+	closeFd(err[1]);
+	if (error != 0) {
+		c.pid = 0;
+		c.startError = error;
+		closeFd(out[0]);
+		closeFd(err[0]);
+		return;
+	}
+	c.out = out[0];
+	c.err = err[0];
+	p.running++;
+}
+
+// Starts the next commands, as many as may run and be ahead.
+static void startMore(Preprocessing& p)
+{
+	size_t ahead = p.processors * AHEAD_PER_PROCESSOR;
+	while (p.started < p.commands.size() && p.running < p.processors && p.started < p.reading + ahead)
+		startCommand(p, p.commands[p.started++]);
+}
+
+// The held standard error of the source being read, passed through but
+// for its last lines, which a failure would show.
+static void passErrorsThrough(Command& c, size_t keep)
+{
+	size_t cut = c.errors.size() > keep ? c.errors.size() - keep : 0;
+	cut = c.errors.rfind('\n', cut) == std::string::npos ? 0 : c.errors.rfind('\n', cut) + 1;
+	if (cut == 0)
+		return;
+	fflush(stdout);
+	fwrite(c.errors.data(), 1, cut, stderr);
+	c.errors.erase(0, cut);
+	c.errorsPassed = true;
+}
+
+static void readErrors(Preprocessing& p, size_t index)
+{
+	Command& c = p.commands[index];
+	char block[4096];
+	ssize_t n;
+	do
+		n = read(c.err, block, sizeof block);
+	while (n < 0 && errno == EINTR);
+	if (n <= 0) {
+		closeFd(c.err);
+		return;
+	}
+	c.errors.append(block, size_t(n));
+	if (index == p.reading && c.errors.size() > ERRORS_HELD)
+		passErrorsThrough(c, ERRORS_HELD / 2);
+}
+
+// Waits for what comes next: output of the source being read (true when
+// there is some, if `wantOutput`), standard error, commands that end,
+// signals.
+static bool waitForCommands(Preprocessing& p, bool wantOutput)
+{
+	std::vector<pollfd> fds;
+	std::vector<size_t> errorsOf;
+	fds.push_back(pollfd{p.interrupted, POLLIN, 0});
+	fds.push_back(pollfd{p.childEnded, POLLIN, 0});
+	Command& current = p.commands[p.reading];
+	if (wantOutput)
+		fds.push_back(pollfd{current.out, POLLIN, 0});
+	for (size_t i = p.reading; i < p.started; i++) {
+		Command& c = p.commands[i];
+		if (c.err >= 0 && (i == p.reading || c.errors.size() < ERRORS_HELD)) {
+			fds.push_back(pollfd{c.err, POLLIN, 0});
+			errorsOf.push_back(i);
+		}
+	}
+	int n;
+	do
+		n = poll(fds.data(), fds.size(), -1);
+	while (n < 0 && errno == EINTR);
+	if (fds[0].revents)
+		actOnInterrupt(p);
+	if (fds[1].revents) {
+		drainChildSignals(p);
+		if (reapCommands(p))
+			startMore(p);
+	}
+	size_t first = wantOutput ? 3 : 2;
+	for (size_t k = 0; k < errorsOf.size(); k++) {
+		if (fds[first + k].revents)
+			readErrors(p, errorsOf[k]);
+	}
+	return wantOutput && fds[2].revents != 0;
+}
+
+// The source's command that failed, the other commands ended first.
+[[noreturn]] static void failCommand(Preprocessing& p, size_t index)
+{
+	Command& c = p.commands[index];
+	endCommands(p);
+	if (c.sourceUnopened)
+		failOpenSource(c.source.c_str(), c.startError, nullptr);
+	std::string source = shownName(c.source);
+	if (c.startError != 0)
+		failureLine(MSG_PREPROCESS_START, source.c_str());
+	else if (WIFSIGNALED(c.status))
+		failureLine(MSG_PREPROCESS_SIGNAL, source.c_str(), WTERMSIG(c.status), strsignal(WTERMSIG(c.status)));
+	else
+		failureLine(MSG_PREPROCESS_STATUS, source.c_str(), WEXITSTATUS(c.status));
+	if (c.startError != 0)
+		contextReason(c.startError);
+	contextLine(CONTEXT_PREPROCESS_COMMAND, shownName(p.command).c_str());
+	// The last lines that hold something, the one that a newline does not
+	// end included.
+	std::vector<std::string> lines;
+	size_t start = 0;
+	while (start < c.errors.size()) {
+		size_t end = c.errors.find('\n', start);
+		if (end == std::string::npos)
+			end = c.errors.size();
+		if (c.errors.find_first_not_of(" \t\r", start) < end)
+			lines.push_back(c.errors.substr(start, end - start));
+		start = end + 1;
+	}
+	if (!lines.empty()) {
+		contextLine("%s", CONTEXT_PREPROCESS_ERRORS);
+		size_t from = lines.size() > ERROR_LINES_SHOWN ? lines.size() - ERROR_LINES_SHOWN : 0;
+		for (size_t i = from; i < lines.size(); i++)
+			contextLine("%s", lines[i].c_str());
+	}
+	endFailure();
+}
+
+// Waits until the command of the source being read has ended, and reads
+// what its standard error holds then (a process it left behind may keep the
+// pipe open: what comes later is not waited for); fails where it did not
+// succeed.
+static void waitForEnd(Preprocessing& p, size_t index)
+{
+	Command& c = p.commands[index];
+	while (!c.exited)
+		waitForCommands(p, false);
+	if (c.err >= 0)
+		fcntl(c.err, F_SETFL, fcntl(c.err, F_GETFL) | O_NONBLOCK);
+	while (c.err >= 0)
+		readErrors(p, index);
+	if (!WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0)
+		failCommand(p, index);
+}
+
+void startPreprocessing(Preprocessing& p, const char* command, const std::vector<const char*>& sources)
+{
+	p.command = command;
+	for (const char* source : sources) {
+		p.commands.emplace_back();
+		p.commands.back().source = source;
+	}
+	long online = sysconf(_SC_NPROCESSORS_ONLN);
+	p.processors = online > 0 ? size_t(online) : 1;
+	// Children that have ended are waited for here, so none is taken away
+	// by an inherited SIGCHLD that is ignored.
+	signal(SIGCHLD, SIG_DFL);
+	holdInterrupts(p.previous);
+	sigset_t held;
+	sigprocmask(SIG_BLOCK, nullptr, &held);
+	sigset_t child;
+	sigemptyset(&child);
+	sigaddset(&child, SIGCHLD);
+	sigprocmask(SIG_BLOCK, &child, nullptr);
+	p.interrupted = signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
+	p.childEnded = signalfd(-1, &child, SFD_CLOEXEC | SFD_NONBLOCK);
+	if (p.interrupted < 0 || p.childEnded < 0)
+		fail(MSG_PREPROCESS_START, shownName(sources[0]).c_str());
+	startMore(p);
+}
+
+// The stream of a source's output: its command's pipe, read as the
+// commands allow.
+struct CommandStream {
+	Preprocessing* p;
+	size_t index;
+};
+
+static ssize_t readCommandOutput(void* cookie, char* buffer, size_t size)
+{
+	CommandStream& stream = *static_cast<CommandStream*>(cookie);
+	Preprocessing& p = *stream.p;
+	Command& c = p.commands[stream.index];
+	for (;;) {
+		if (c.out < 0)
+			return 0;
+		if (!waitForCommands(p, true))
+			continue;
+		ssize_t n = read(c.out, buffer, size);
+		if (n > 0)
+			return n;
+		if (n < 0 && (errno == EINTR || errno == EAGAIN))
+			continue;
+		if (n < 0)
+			return -1;
+		// The end: whether the command succeeded decides before the
+		// reading sees the end of its text.
+		closeFd(c.out);
+		waitForEnd(p, stream.index);
+		return 0;
+	}
+}
+
+static int closeCommandOutput(void* cookie)
+{
+	delete static_cast<CommandStream*>(cookie);
+	return 0;
+}
+
+FILE* preprocessedSource(Preprocessing& p, size_t index)
+{
+	p.reading = index;
+	startMore(p);
+	Command& c = p.commands[index];
+	if (c.startError != 0)
+		failCommand(p, index);
+	// What the standard error held so far is passed through as it would
+	// have been had it come now.
+	if (c.errors.size() >= ERRORS_HELD)
+		passErrorsThrough(c, ERRORS_HELD / 2);
+	cookie_io_functions_t functions{readCommandOutput, nullptr, nullptr, closeCommandOutput};
+	FILE* stream = fopencookie(new CommandStream{&p, index}, "r", functions);
+	if (!stream)
+		throw std::bad_alloc();
+	// A buffer as large as the reading's blocks, which are then read into
+	// at once.
+	setvbuf(stream, nullptr, _IOFBF, 1 << 16);
+	return stream;
+}
+
+void finishSource(Preprocessing& p, size_t index)
+{
+	Command& c = p.commands[index];
+	// The assembly may end before its text does (.end): the rest is read
+	// and passed over, as the assembler's pipeline does.
+	char block[1 << 16];
+	while (c.out >= 0) {
+		if (!waitForCommands(p, true))
+			continue;
+		ssize_t n = read(c.out, block, sizeof block);
+		if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+			closeFd(c.out);
+	}
+	waitForEnd(p, index);
+	if (!c.errors.empty()) {
+		fflush(stdout);
+		fwrite(c.errors.data(), 1, c.errors.size(), stderr);
+	}
+	std::string().swap(c.errors);
+	c.pid = 0;
+	if (index + 1 < p.commands.size())
+		p.reading = index + 1;
+	startMore(p);
+}
+
+void endPreprocessing(Preprocessing& p)
+{
+	endCommands(p);
+	closeFd(p.interrupted);
+	closeFd(p.childEnded);
+	// The mask before the hold has SIGCHLD as it was, too.
+	releaseInterrupts(p.previous);
+}

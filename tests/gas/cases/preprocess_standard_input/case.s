@@ -1,0 +1,3 @@
+#ifndef SKIP
+.incrom 0x10, 0x30
+#endif

@@ -1,0 +1,1 @@
+s/^[ 	]*\.incrom[ 	][ 	]*/.incbin "baserom.gba", /

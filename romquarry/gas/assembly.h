@@ -126,6 +126,19 @@ enum SymbolKind {
 	SYMBOL_LABEL,      // a value that is an address
 	SYMBOL_EXPRESSION, // set to an expression of symbols not defined then, or by .eqv
 	SYMBOL_UNDECIDED,  // set where a condition that cannot be decided decides: `expression` says so
+	SYMBOL_FORWARD,    // named by an expression before it was defined: not defined yet
+};
+
+struct Symbol;
+
+// A name in the expression of a symbol set by =, .set, .equ or .equiv, and
+// the symbol it named there: the one defined then, or, for a name not
+// defined yet, the first definition that comes (shared with the entry of
+// the table until that definition fills it in). A later definition of the
+// name makes a new symbol, which the expression does not see.
+struct Binding {
+	std::string name;
+	std::shared_ptr<Symbol> symbol;
 };
 
 struct Symbol {
@@ -133,6 +146,13 @@ struct Symbol {
 	uint64_t value;
 	std::string expression; // SYMBOL_EXPRESSION: evaluated at each use
 	bool fixed;             // set by .equiv or .eqv: may not be set again
+	// SYMBOL_EXPRESSION set by =, .set, .equ or .equiv: what its names stand
+	// for (an .eqv's names stand for what they are at each use).
+	bool bound = false;
+	std::vector<Binding> bindings = {};
+	// SYMBOL_FORWARD: the symbol that the expressions naming it see, filled
+	// in by the first definition.
+	std::shared_ptr<Symbol> cell = {};
 };
 
 // What an expression evaluates to (expression.cpp).
@@ -188,7 +208,11 @@ struct Assembly {
 	// the symbol that the expression at hand names is worked out: nothing
 	// changes meanwhile, so each is worked out once there however often the
 	// others name it. Emptied whenever the expression names the next one.
-	std::unordered_map<std::string_view, Value> evaluated = {};
+	std::unordered_map<const Symbol*, Value> evaluated = {};
+	// What the names of the expression being evaluated stand for, where it
+	// is that of a symbol set by =, .set, .equ or .equiv (else null: the
+	// table's symbols).
+	const std::vector<Binding>* scope = nullptr;
 	int nestingDepth = 0;    // parentheses and unary operators open in it
 };
 
@@ -323,6 +347,9 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 void defineFromCommandLine(Assembly& a, const std::string& definition);
 // The symbol `name`, a label or set; null where it is not defined.
 const Symbol* findSymbol(Assembly& a, std::string_view name);
+// The symbol that `name` stands for in the expression being evaluated
+// (a.scope); null where it is not defined.
+const Symbol* scopedSymbol(Assembly& a, std::string_view name);
 
 // Expressions (expression.cpp).
 Value constantValue(uint64_t number);
@@ -335,6 +362,10 @@ Value characterValue(std::string_view& text);
 Value evaluate(Assembly& a, std::string_view& text);
 // Evaluates all of `text`: what follows the expression makes it invalid.
 Value evaluateAll(Assembly& a, std::string_view text);
+// The symbol names that the expression `text` holds, in order, repeats
+// included (numbers and character constants passed over as the evaluation
+// reads them).
+std::vector<std::string_view> expressionNames(std::string_view text);
 // The value of a constant expression, its warning given; fails with a
 // message naming what it needs otherwise.
 uint64_t requireConstant(Assembly& a, const Value& value);

@@ -1,10 +1,12 @@
 // Expressions as the assembler evaluates them: 64-bit values, its number
 // forms and character constants, its operators and their precedence.
 #include <cstring>
+#include <unordered_set>
 
 #include "romquarry/gas/assembly.h"
 
-// How deep symbols defined by expressions may refer to one another.
+// How deep symbols defined by expressions may be worked out by calls
+// (evaluateChain works out the chains it sees without them).
 static const int EVALUATION_DEPTH_MAX = 100;
 // How deep parentheses and unary operators may nest.
 static const int NESTING_MAX = 1000;
@@ -36,11 +38,62 @@ static void combine(Value& left, Value& right)
 	}
 }
 
+// The value of `symbol`, set to an expression, with its names standing for
+// what they stand for there.
+static Value expressionSymbolValue(Assembly& a, const Symbol& symbol)
+{
+	const std::vector<Binding>* outer = a.scope;
+	a.scope = symbol.bound ? &symbol.bindings : nullptr;
+	a.evaluationDepth++;
+	Value value = evaluateAll(a, symbol.expression);
+	a.evaluationDepth--;
+	a.scope = outer;
+	a.evaluated.emplace(&symbol, value);
+	return value;
+}
+
+// Works out the symbols set to expressions that `root` needs, the deepest
+// first, and `root` last, without a call for each level: however long a
+// chain of them, each then finds what it names worked out.
+static void evaluateChain(Assembly& a, const Symbol* root)
+{
+	struct Pending {
+		const Symbol* symbol;
+		std::vector<std::string_view> names;
+		size_t next;
+	};
+	std::vector<Pending> pending;
+	std::unordered_set<const Symbol*> open;
+	pending.push_back(Pending{root, expressionNames(root->expression), 0});
+	open.insert(root);
+	while (!pending.empty()) {
+		if (pending.back().next == pending.back().names.size()) {
+			const Symbol* done = pending.back().symbol;
+			pending.pop_back();
+			open.erase(done);
+			expressionSymbolValue(a, *done);
+			continue;
+		}
+		Pending& top = pending.back();
+		std::string_view name = top.names[top.next++];
+		const std::vector<Binding>* outer = a.scope;
+		a.scope = top.symbol->bound ? &top.symbol->bindings : nullptr;
+		const Symbol* named = name == "." ? nullptr : scopedSymbol(a, name);
+		a.scope = outer;
+		if (!named || named->kind != SYMBOL_EXPRESSION || a.evaluated.count(named))
+			continue;
+		if (open.count(named))
+			gasFail(a, GAS_DEFINED_IN_TERMS_OF_ITSELF, int(name.size()), name.data());
+		open.insert(named);
+		pending.push_back(Pending{named, expressionNames(named->expression), 0});
+	}
+}
+
 static Value symbolValue(Assembly& a, std::string_view name)
 {
 	if (name == ".")
 		return notConstantValue(VALUE_ADDRESS, GAS_CURRENT_ADDRESS);
-	const Symbol* symbol = findSymbol(a, name);
+	const Symbol* symbol = scopedSymbol(a, name);
 	if (!symbol)
 		return notConstantValue(VALUE_UNDEFINED, std::string(name));
 	if (symbol->kind == SYMBOL_CONSTANT)
@@ -51,16 +104,44 @@ static Value symbolValue(Assembly& a, std::string_view name)
 		return notConstantValue(VALUE_INVALID, symbol->expression);
 	if (a.evaluationDepth == 0 && !a.evaluated.empty())
 		a.evaluated.clear();
-	auto known = a.evaluated.find(name);
+	auto known = a.evaluated.find(symbol);
 	if (known != a.evaluated.end())
 		return known->second;
+	if (a.evaluationDepth == 0) {
+		evaluateChain(a, symbol);
+		return a.evaluated.find(symbol)->second;
+	}
+	// Only a name that expressionNames did not see gets here.
 	if (a.evaluationDepth >= EVALUATION_DEPTH_MAX)
 		gasFail(a, GAS_DEFINED_IN_TERMS_OF_ITSELF, int(name.size()), name.data());
-	a.evaluationDepth++;
-	Value value = evaluateAll(a, symbol->expression);
-	a.evaluationDepth--;
-	a.evaluated.emplace(name, value);
-	return value;
+	return expressionSymbolValue(a, *symbol);
+}
+
+std::vector<std::string_view> expressionNames(std::string_view text)
+{
+	std::vector<std::string_view> names;
+	size_t i = 0;
+	while (i < text.size()) {
+		char c = text[i];
+		if (isDecimalDigit(c)) {
+			while (i < text.size() && isSymbolChar(text[i]))
+				i++;
+		} else if (c == '\'') {
+			i++;
+			if (i < text.size())
+				i += text[i] == '\\' && i + 1 < text.size() ? 2 : 1;
+			if (i < text.size() && text[i] == '\'')
+				i++;
+		} else if (isSymbolStart(c)) {
+			size_t start = i;
+			while (i < text.size() && isSymbolChar(text[i]))
+				i++;
+			names.push_back(text.substr(start, i - start));
+		} else {
+			i++;
+		}
+	}
+	return names;
 }
 
 static Value operand(Assembly& a, std::string_view& text);

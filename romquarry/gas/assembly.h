@@ -168,6 +168,10 @@ struct Value {
 	uint64_t number;
 	std::string why; // what makes it not a constant, for messages
 	std::string warning; // the first warning the evaluation gave, or empty
+	// A value that is not a constant but one symbol (or ".") and `number`
+	// added to it: its name, which the assembler folds away in some
+	// operations (NOPE - NOPE is 0, NOPE == 0 is false). Else empty.
+	std::string term = {};
 };
 
 struct Assembly {

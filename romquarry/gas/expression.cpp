@@ -27,6 +27,14 @@ Value notConstantValue(ValueKind kind, std::string why)
 	return Value{kind, 0, std::move(why), {}};
 }
 
+// A symbol that is not a constant, alone.
+static Value termValue(ValueKind kind, std::string why, std::string_view name)
+{
+	Value value = notConstantValue(kind, std::move(why));
+	value.term = std::string(name);
+	return value;
+}
+
 // The kind of a value computed from `left` and `right`: the worse of the two.
 static void combine(Value& left, Value& right)
 {
@@ -92,14 +100,14 @@ static void evaluateChain(Assembly& a, const Symbol* root)
 static Value symbolValue(Assembly& a, std::string_view name)
 {
 	if (name == ".")
-		return notConstantValue(VALUE_ADDRESS, GAS_CURRENT_ADDRESS);
+		return termValue(VALUE_ADDRESS, GAS_CURRENT_ADDRESS, name);
 	const Symbol* symbol = scopedSymbol(a, name);
 	if (!symbol)
-		return notConstantValue(VALUE_UNDEFINED, std::string(name));
+		return termValue(VALUE_UNDEFINED, std::string(name), name);
 	if (symbol->kind == SYMBOL_CONSTANT)
 		return constantValue(symbol->value);
 	if (symbol->kind == SYMBOL_LABEL)
-		return notConstantValue(VALUE_ADDRESS, formatted(GAS_LABEL, int(name.size()), name.data()));
+		return termValue(VALUE_ADDRESS, formatted(GAS_LABEL, int(name.size()), name.data()), name);
 	if (symbol->kind == SYMBOL_UNDECIDED)
 		return notConstantValue(VALUE_INVALID, symbol->expression);
 	if (a.evaluationDepth == 0 && !a.evaluated.empty())
@@ -148,6 +156,8 @@ static Value operand(Assembly& a, std::string_view& text);
 
 static Value unary(char op, Value value)
 {
+	if (op != '+')
+		value.term.clear();
 	if (op == '-')
 		value.number = 0 - value.number;
 	else if (op == '~')
@@ -269,6 +279,77 @@ static uint64_t apply(Operator op, uint64_t x, uint64_t y, std::string& warning)
 	return 0;
 }
 
+// `left` op `right` where one is a symbol plus a number that is not a
+// constant, as the assembler works it out without the symbol's value: a
+// symbol plus or minus a constant stays that symbol; the difference of one
+// symbol and itself, and its comparisons with itself, are constants; times
+// or and 0 is 0; a symbol not defined is unequal to any other symbol (a
+// label too) and to any constant. False where none of these applies.
+static bool foldTerms(Operator op, Value& left, Value& right)
+{
+	if (left.kind == VALUE_INVALID || right.kind == VALUE_INVALID)
+		return false;
+	bool leftConstant = left.kind == VALUE_CONSTANT, rightConstant = right.kind == VALUE_CONSTANT;
+	bool leftTerm = !left.term.empty(), rightTerm = !right.term.empty();
+	if (leftConstant == rightConstant && !(leftTerm && rightTerm))
+		return false;
+	bool same = leftTerm && rightTerm && left.term == right.term;
+	int64_t l = int64_t(left.number), r = int64_t(right.number);
+	auto toConstant = [&](uint64_t number) {
+		if (left.warning.empty())
+			left.warning = std::move(right.warning);
+		left.kind = VALUE_CONSTANT;
+		left.number = number;
+		left.why.clear();
+		left.term.clear();
+		return true;
+	};
+	switch (op) {
+	case OP_ADD:
+		if (leftTerm && rightConstant) {
+			left.number += right.number;
+			return true;
+		}
+		if (leftConstant && rightTerm) {
+			uint64_t number = left.number;
+			if (right.warning.empty())
+				right.warning = std::move(left.warning);
+			left = std::move(right);
+			left.number += number;
+			return true;
+		}
+		return false;
+	case OP_SUB:
+		if (leftTerm && rightConstant) {
+			left.number -= right.number;
+			return true;
+		}
+		return same ? toConstant(left.number - right.number) : false;
+	case OP_MUL:
+	case OP_AND:
+		if ((leftTerm && rightConstant && right.number == 0) || (rightTerm && leftConstant && left.number == 0))
+			return toConstant(0);
+		return false;
+	case OP_XOR:
+		return same && l == r ? toConstant(0) : false;
+	case OP_EQ:
+	case OP_NE:
+		if (same)
+			return toConstant(truth((l == r) == (op == OP_EQ)));
+		// Labels and "." are refused where they meet another symbol or a
+		// constant: what they stand for is the assembler's business.
+		if ((leftTerm || leftConstant) && (rightTerm || rightConstant) &&
+		    (left.kind == VALUE_UNDEFINED || right.kind == VALUE_UNDEFINED))
+			return toConstant(truth(op == OP_NE));
+		return false;
+	case OP_LT: return same ? toConstant(truth(l < r)) : false;
+	case OP_LE: return same ? toConstant(truth(l <= r)) : false;
+	case OP_GT: return same ? toConstant(truth(l > r)) : false;
+	case OP_GE: return same ? toConstant(truth(l >= r)) : false;
+	default: return false;
+	}
+}
+
 // The operators of rank `rank` and above, from left to right.
 static Value binary(Assembly& a, std::string_view& text, int rank)
 {
@@ -289,8 +370,12 @@ static Value binary(Assembly& a, std::string_view& text, int rank)
 			op = OP_XOR;
 		}
 		Value right = binary(a, text, o->rank + 1);
+		if (foldTerms(op, left, right))
+			continue;
 		left.number = apply(op, left.number, right.number, left.warning);
 		combine(left, right);
+		if (left.kind != VALUE_CONSTANT)
+			left.term.clear();
 	}
 }
 

@@ -151,6 +151,11 @@ TEST(GasCli, EachFailureEndsTheRunWithItsMessageAndNoPatch)
 		 "missing file after -T\n  -T needs the linker script to read: -T FILE or -TFILE\n"},
 		{"missing definition", {}, {"--gas", "--defsym"},
 		 "missing SYM=VALUE after --defsym\n  --defsym needs the symbol and its value: --defsym SYM=VALUE\n"},
+		{"missing value of an assembler option", {}, {"--gas", "--hash-size"},
+		 "missing value after an assembler option\n  the assembler's options that take a value take it as the next "
+		 "argument or behind =: OPTION VALUE or OPTION=VALUE\n"},
+		{"bad joined definition", {{"t.s", ""}}, {"--gas", "--defsym=X", "t.s"},
+		 "bad --defsym \"X\": the form is --defsym SYM=VALUE\n"},
 		{"bad definition", {{"t.s", ""}}, {"--gas", "--defsym", "X", "t.s"},
 		 "bad --defsym \"X\": the form is --defsym SYM=VALUE\n"},
 		{"no base ROM of that name", {{"t.s", ""}}, {"--gas", "--rom", "nope.gba", "t.s"},

@@ -77,6 +77,12 @@ struct Frame {
 	// whether the frame closes it (standard input stays open).
 	FILE* stream;
 	bool ownsStream;
+	// Files of their own (not standard input or a pipe): the path to open
+	// again where the frame gave up its descriptor to the files it includes
+	// (`parked`), and how many bytes were read, where reading goes on.
+	std::string reopenPath;
+	uint64_t bytesRead;
+	bool parked;
 	// Files: the line just read, the current line's statements (comments
 	// taken out) and where the next one starts, and whether a /* comment
 	// is open at the end of the line.

@@ -2,6 +2,7 @@
 // patch, the dependency file, standard output and standard error, byte for
 // byte, and the status.
 #include <string>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -211,6 +212,30 @@ TEST(GasCli, SpansBeyondWhatAPatchCanCarry)
 	r = run(ROMQUARRY, {"--gas", "--ips32", "t.s"}, dir.path);
 	EXPECT_EQ(r.status, 0) << r.err;
 	EXPECT_EQ(readFile(dir / "baserom.ips"), std::string("IPS32\x01\x00\x00\x00\x00\x01xEEOF", 16));
+}
+
+// Includes deeper than the descriptors a process may hold: the run reads
+// them all under a limit of 128 descriptors, and goes on in each file after
+// the one it includes.
+TEST(GasCli, IncludesDeeperThanTheDescriptorLimit)
+{
+	Files files{{"t.s", ".include \"inc/d0.s\"\n.incbin \"baserom.gba\", 0x800, 4\n"}};
+	const int depth = 300;
+	for (int i = 0; i < depth; i++) {
+		std::string next = i + 1 < depth ? ".include \"inc/d" + std::to_string(i + 1) + ".s\"\n" : "";
+		files.push_back({"inc/d" + std::to_string(i) + ".s",
+		                 next + ".incbin \"baserom.gba\", " + std::to_string(i * 2) + ", 2\n"});
+	}
+	GasProject p(files);
+	struct rlimit saved;
+	ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+	struct rlimit low = saved;
+	low.rlim_cur = 128;
+	ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+	RunResult r = p.run({"--gas", "t.s"});
+	setrlimit(RLIMIT_NOFILE, &saved);
+	EXPECT_EQ(r.status, 0) << r.err;
+	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patchOf({{0, depth * 2}, {0x800, 4}}));
 }
 
 TEST(GasCli, WithoutGasOtherArgumentsAreStillIgnored)

@@ -180,6 +180,21 @@ struct Value {
 	std::string term = {};
 };
 
+// What the evaluation still has open, innermost last: operators of a rank
+// and above being read from left to right (with the value so far and the
+// operator waiting for its right operand), unary operators waiting for
+// their operand, and parentheses waiting to be closed (expression.cpp).
+enum PendingKind { PENDING_OPERATORS, PENDING_UNARY, PENDING_PARENTHESIS };
+
+struct PendingPart {
+	PendingKind kind;
+	int rank;        // PENDING_OPERATORS: the lowest rank taken
+	bool hasLeft;    // and whether its first operand is read (in `left`)
+	int op;          // the operator behind `left`, once read (expression.cpp's Operator)
+	char unaryOp;    // PENDING_UNARY
+	Value left;
+};
+
 struct Assembly {
 	const GasSettings& settings;
 	SourceList& opened; // the run's files, which this assembly's are added to
@@ -223,7 +238,9 @@ struct Assembly {
 	// is that of a symbol set by =, .set, .equ or .equiv (else null: the
 	// table's symbols).
 	const std::vector<Binding>* scope = nullptr;
-	int nestingDepth = 0;    // parentheses and unary operators open in it
+	// What the expressions being evaluated still have open (expression.cpp):
+	// kept from one to the next, so that reading one allocates nothing.
+	std::vector<PendingPart> pending = {};
 };
 
 // Input (input.cpp, lines.cpp).

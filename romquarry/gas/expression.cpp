@@ -8,8 +8,6 @@
 // How deep symbols defined by expressions may be worked out by calls
 // (evaluateChain works out the chains it sees without them).
 static const int EVALUATION_DEPTH_MAX = 100;
-// How deep parentheses and unary operators may nest.
-static const int NESTING_MAX = 1000;
 
 static void skipBlanks(std::string_view& text)
 {
@@ -152,8 +150,6 @@ std::vector<std::string_view> expressionNames(std::string_view text)
 	return names;
 }
 
-static Value operand(Assembly& a, std::string_view& text);
-
 static Value unary(char op, Value value)
 {
 	if (op != '+')
@@ -167,28 +163,11 @@ static Value unary(char op, Value value)
 	return value;
 }
 
-static Value operand(Assembly& a, std::string_view& text)
+// A number, character constant or symbol at the front of `text` (blanks
+// taken off before it), `text` moved past it.
+static Value primary(Assembly& a, std::string_view& text)
 {
-	skipBlanks(text);
-	if (text.empty())
-		return notConstantValue(VALUE_INVALID, GAS_MISSING_OPERAND);
 	char c = text[0];
-	if (c == '-' || c == '~' || c == '!' || c == '+' || c == '(') {
-		// Each level of unary operators and parentheses is a level of calls.
-		if (a.nestingDepth >= NESTING_MAX)
-			return notConstantValue(VALUE_INVALID, GAS_EXPRESSION_NESTED);
-		a.nestingDepth++;
-		text.remove_prefix(1);
-		Value inner = c == '(' ? evaluate(a, text) : unary(c, operand(a, text));
-		a.nestingDepth--;
-		if (c != '(')
-			return inner;
-		skipBlanks(text);
-		if (text.empty() || text[0] != ')')
-			return inner.kind == VALUE_INVALID ? inner : notConstantValue(VALUE_INVALID, GAS_MISSING_PARENTHESIS);
-		text.remove_prefix(1);
-		return inner;
-	}
 	if (isDecimalDigit(c))
 		return numberValue(text);
 	if (c == '\'')
@@ -350,38 +329,97 @@ static bool foldTerms(Operator op, Value& left, Value& right)
 	}
 }
 
-// The operators of rank `rank` and above, from left to right.
-static Value binary(Assembly& a, std::string_view& text, int rank)
+static PendingPart pendingOperators(int rank)
 {
-	Value left = operand(a, text);
-	for (;;) {
-		if (left.kind == VALUE_INVALID)
-			return left;
-		skipBlanks(text);
-		const OperatorText* o = peekOperator(text);
-		if (!o || o->rank < rank)
-			return left;
-		text.remove_prefix(o->text.size());
-		Operator op = o->op;
-		// The assembler takes "A ! !B" (and "A !! B") as A ^ B, not A | ~!B.
-		skipBlanks(text);
-		if (op == OP_ORNOT && !text.empty() && text[0] == '!' && (text.size() == 1 || text[1] != '=')) {
-			text.remove_prefix(1);
-			op = OP_XOR;
-		}
-		Value right = binary(a, text, o->rank + 1);
-		if (foldTerms(op, left, right))
-			continue;
-		left.number = apply(op, left.number, right.number, left.warning);
-		combine(left, right);
-		if (left.kind != VALUE_CONSTANT)
-			left.term.clear();
-	}
+	return PendingPart{PENDING_OPERATORS, rank, false, OP_NONE, 0, Value{VALUE_CONSTANT, 0, {}, {}}};
 }
 
+// Reads the expression with what it still has open on a.pending, above what
+// the evaluations that this one serves keep there (a symbol's expression is
+// evaluated inside the expression that names it), rather than in calls, so
+// that nesting of any depth is read.
 Value evaluate(Assembly& a, std::string_view& text)
 {
-	return binary(a, text, 1);
+	std::vector<PendingPart>& pending = a.pending;
+	size_t base = pending.size();
+	pending.push_back(pendingOperators(1));
+	Value value;
+	for (;;) {
+		// An operand: unary operators and parentheses open in front of it.
+		skipBlanks(text);
+		if (text.empty()) {
+			value = notConstantValue(VALUE_INVALID, GAS_MISSING_OPERAND);
+		} else if (text[0] == '-' || text[0] == '~' || text[0] == '!' || text[0] == '+') {
+			PendingPart unaryPart = pendingOperators(0);
+			unaryPart.kind = PENDING_UNARY;
+			unaryPart.unaryOp = text[0];
+			text.remove_prefix(1);
+			pending.push_back(std::move(unaryPart));
+			continue;
+		} else if (text[0] == '(') {
+			text.remove_prefix(1);
+			PendingPart parenthesis = pendingOperators(0);
+			parenthesis.kind = PENDING_PARENTHESIS;
+			pending.push_back(std::move(parenthesis));
+			pending.push_back(pendingOperators(1));
+			continue;
+		} else {
+			value = primary(a, text);
+		}
+		// Hand the value to what waits for it, closing what it completes,
+		// until an operator needs a right operand or the expression ends.
+		for (;;) {
+			PendingPart& top = pending.back();
+			if (top.kind == PENDING_UNARY) {
+				value = unary(top.unaryOp, std::move(value));
+				pending.pop_back();
+				continue;
+			}
+			if (top.kind == PENDING_PARENTHESIS) {
+				pending.pop_back();
+				skipBlanks(text);
+				if (text.empty() || text[0] != ')') {
+					if (value.kind != VALUE_INVALID)
+						value = notConstantValue(VALUE_INVALID, GAS_MISSING_PARENTHESIS);
+				} else {
+					text.remove_prefix(1);
+				}
+				continue;
+			}
+			if (!top.hasLeft) {
+				top.left = std::move(value);
+				top.hasLeft = true;
+			} else if (!foldTerms(Operator(top.op), top.left, value)) {
+				top.left.number = apply(Operator(top.op), top.left.number, value.number, top.left.warning);
+				combine(top.left, value);
+				if (top.left.kind != VALUE_CONSTANT)
+					top.left.term.clear();
+			}
+			const OperatorText* o = nullptr;
+			if (top.left.kind != VALUE_INVALID) {
+				skipBlanks(text);
+				o = peekOperator(text);
+			}
+			if (!o || o->rank < top.rank) {
+				value = std::move(top.left);
+				pending.pop_back();
+				if (pending.size() == base)
+					return value;
+				continue;
+			}
+			text.remove_prefix(o->text.size());
+			top.op = o->op;
+			// The assembler takes "A ! !B" (and "A !! B") as A ^ B, not A | ~!B.
+			skipBlanks(text);
+			if (o->op == OP_ORNOT && !text.empty() && text[0] == '!' && (text.size() == 1 || text[1] != '=')) {
+				text.remove_prefix(1);
+				top.op = OP_XOR;
+			}
+			int rank = o->rank + 1;
+			pending.push_back(pendingOperators(rank));
+			break;
+		}
+	}
 }
 
 Value evaluateAll(Assembly& a, std::string_view text)

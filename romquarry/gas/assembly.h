@@ -137,6 +137,14 @@ enum SymbolKind {
 
 struct Symbol;
 
+// A compound part of an .eqv's expression that kept the value of its first
+// use: where it stands in the expression, its length and that value.
+struct FrozenPart {
+	size_t begin;
+	size_t length;
+	uint64_t value;
+};
+
 // A name in the expression of a symbol set by =, .set, .equ or .equiv, and
 // the symbol it named there: the one defined then, or, for a name not
 // defined yet, the first definition that comes (shared with the entry of
@@ -159,6 +167,13 @@ struct Symbol {
 	// SYMBOL_FORWARD: the symbol that the expressions naming it see, filled
 	// in by the first definition.
 	std::shared_ptr<Symbol> cell = {};
+	// Which definition this is: each =, .set, .equ, .equiv and .eqv makes a
+	// new one (0 for the rest).
+	uint64_t serial = 0;
+	// Set by .eqv: its compound parts (see expression.cpp) with the values
+	// they kept, by where they stand in `expression` (shared by the copies).
+	bool eqv = false;
+	std::shared_ptr<std::vector<FrozenPart>> frozen = {};
 };
 
 // What an expression evaluates to (expression.cpp).
@@ -177,7 +192,15 @@ struct Value {
 	// A value that is not a constant but one symbol (or ".") and `number`
 	// added to it: its name, which the assembler folds away in some
 	// operations (NOPE - NOPE is 0, NOPE == 0 is false). Else empty.
-	std::string term = {};
+	std::string term = {};	// How the expression of an .eqv was written, as far as it tells its
+	// compound parts (expression.cpp): a constant, a symbol and `offset`
+	// added to it, or an operation; where in the text the value stands; and
+	// whether it names a symbol defined again since the .eqv.
+	uint8_t form = 0;
+	uint64_t offset = 0;
+	const char* begin = nullptr;
+	const char* end = nullptr;
+	bool moved = false;
 };
 
 // What the evaluation still has open, innermost last: operators of a rank
@@ -192,6 +215,7 @@ struct PendingPart {
 	bool hasLeft;    // and whether its first operand is read (in `left`)
 	int op;          // the operator behind `left`, once read (expression.cpp's Operator)
 	char unaryOp;    // PENDING_UNARY
+	const char* begin; // PENDING_UNARY and PENDING_PARENTHESIS: where it stands
 	Value left;
 };
 
@@ -241,6 +265,9 @@ struct Assembly {
 	// What the expressions being evaluated still have open (expression.cpp):
 	// kept from one to the next, so that reading one allocates nothing.
 	std::vector<PendingPart> pending = {};
+	// The .eqv whose expression is being evaluated, if it is one.
+	const Symbol* freezing = nullptr;
+	uint64_t definitions = 0; // how many =, .set, .equ, .equiv and .eqv were met
 };
 
 // Input (input.cpp, lines.cpp).

@@ -5,6 +5,9 @@
 
 #include "romquarry/gas/assembly.h"
 
+// Value::form.
+enum ValueForm : uint8_t { FORM_CONSTANT, FORM_SYMBOL, FORM_OPERATION };
+
 // How deep symbols defined by expressions may be worked out by calls
 // (evaluateChain works out the chains it sees without them).
 static const int EVALUATION_DEPTH_MAX = 100;
@@ -49,11 +52,14 @@ static void combine(Value& left, Value& right)
 static Value expressionSymbolValue(Assembly& a, const Symbol& symbol)
 {
 	const std::vector<Binding>* outer = a.scope;
+	const Symbol* outerFreezing = a.freezing;
 	a.scope = symbol.bound ? &symbol.bindings : nullptr;
+	a.freezing = symbol.eqv ? &symbol : nullptr;
 	a.evaluationDepth++;
 	Value value = evaluateAll(a, symbol.expression);
 	a.evaluationDepth--;
 	a.scope = outer;
+	a.freezing = outerFreezing;
 	a.evaluated.emplace(&symbol, value);
 	return value;
 }
@@ -95,11 +101,35 @@ static void evaluateChain(Assembly& a, const Symbol* root)
 	}
 }
 
+static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbol);
+
+// The value of the symbol `name` where an expression names it: a symbol as
+// an .eqv's parts see it, moved where it is not the definition that the
+// .eqv saw.
 static Value symbolValue(Assembly& a, std::string_view name)
+{
+	const Symbol* symbol = nullptr;
+	Value value = namedValue(a, name, symbol);
+	value.form = FORM_SYMBOL;
+	value.offset = 0;
+	value.moved = false;
+	if (a.freezing && symbol && symbol->kind != SYMBOL_LABEL) {
+		value.moved = true;
+		for (const Binding& b : a.freezing->bindings) {
+			if (b.name == name) {
+				value.moved = b.symbol->serial != symbol->serial;
+				break;
+			}
+		}
+	}
+	return value;
+}
+
+static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbol)
 {
 	if (name == ".")
 		return termValue(VALUE_ADDRESS, GAS_CURRENT_ADDRESS, name);
-	const Symbol* symbol = scopedSymbol(a, name);
+	symbol = scopedSymbol(a, name);
 	if (!symbol)
 		return termValue(VALUE_UNDEFINED, std::string(name), name);
 	if (symbol->kind == SYMBOL_CONSTANT)
@@ -331,7 +361,75 @@ static bool foldTerms(Operator op, Value& left, Value& right)
 
 static PendingPart pendingOperators(int rank)
 {
-	return PendingPart{PENDING_OPERATORS, rank, false, OP_NONE, 0, Value{VALUE_CONSTANT, 0, {}, {}}};
+	return PendingPart{PENDING_OPERATORS, rank, false, OP_NONE, 0, nullptr, Value{VALUE_CONSTANT, 0, {}, {}}};
+}
+
+// An .eqv's expression is worked out again at each use, but the assembler
+// keeps each compound part of it (an operation, or a symbol plus a number,
+// that is the operand of another operation, where the assembler makes it a
+// symbol of its own) at the value of the first use in which none of the
+// symbols it names was defined again since the .eqv.
+static bool compound(const Value& v)
+{
+	return v.form == FORM_OPERATION || (v.form == FORM_SYMBOL && v.offset != 0);
+}
+
+// `v`, a compound part of the .eqv `eqv`: the value it kept, or the one it
+// keeps from now on.
+static void keepPart(const Symbol& eqv, Value& v)
+{
+	size_t begin = size_t(v.begin - eqv.expression.data()), length = size_t(v.end - v.begin);
+	for (const FrozenPart& part : *eqv.frozen) {
+		if (part.begin == begin && part.length == length) {
+			v.kind = VALUE_CONSTANT;
+			v.number = part.value;
+			v.why.clear();
+			v.term.clear();
+			v.moved = false;
+			return;
+		}
+	}
+	if (v.kind == VALUE_CONSTANT && !v.moved)
+		eqv.frozen->push_back(FrozenPart{begin, length, v.number});
+}
+
+// The compound parts among the operands of `op`, kept; and the form of
+// what it makes of them.
+static uint8_t operationForm(const Symbol* eqv, Operator op, Value& left, Value& right)
+{
+	bool leftConstant = left.form == FORM_CONSTANT, rightConstant = right.form == FORM_CONSTANT;
+	if (leftConstant && rightConstant)
+		return FORM_CONSTANT;
+	if (eqv) {
+		if (op == OP_ADD) {
+			// A symbol plus a number adds its number to the sum.
+			if (!leftConstant && !rightConstant) {
+				if (left.form == FORM_OPERATION)
+					keepPart(*eqv, left);
+				if (right.form == FORM_OPERATION)
+					keepPart(*eqv, right);
+			}
+		} else if (op == OP_SUB) {
+			if (!leftConstant && !rightConstant && left.form == FORM_OPERATION)
+				keepPart(*eqv, left);
+			if (!rightConstant && compound(right))
+				keepPart(*eqv, right);
+		} else {
+			if (compound(left))
+				keepPart(*eqv, left);
+			if (compound(right))
+				keepPart(*eqv, right);
+		}
+	}
+	if (op == OP_ADD && leftConstant && right.form == FORM_SYMBOL) {
+		right.offset += left.number;
+		return FORM_SYMBOL;
+	}
+	if ((op == OP_ADD || op == OP_SUB) && rightConstant && left.form == FORM_SYMBOL) {
+		left.offset = op == OP_ADD ? left.offset + right.number : left.offset - right.number;
+		return FORM_SYMBOL;
+	}
+	return FORM_OPERATION;
 }
 
 // Reads the expression with what it still has open on a.pending, above what
@@ -342,17 +440,20 @@ Value evaluate(Assembly& a, std::string_view& text)
 {
 	std::vector<PendingPart>& pending = a.pending;
 	size_t base = pending.size();
+	const Symbol* freezing = a.freezing;
 	pending.push_back(pendingOperators(1));
 	Value value;
 	for (;;) {
 		// An operand: unary operators and parentheses open in front of it.
 		skipBlanks(text);
+		const char* begin = text.data();
 		if (text.empty()) {
 			value = notConstantValue(VALUE_INVALID, GAS_MISSING_OPERAND);
 		} else if (text[0] == '-' || text[0] == '~' || text[0] == '!' || text[0] == '+') {
 			PendingPart unaryPart = pendingOperators(0);
 			unaryPart.kind = PENDING_UNARY;
 			unaryPart.unaryOp = text[0];
+			unaryPart.begin = begin;
 			text.remove_prefix(1);
 			pending.push_back(std::move(unaryPart));
 			continue;
@@ -360,18 +461,29 @@ Value evaluate(Assembly& a, std::string_view& text)
 			text.remove_prefix(1);
 			PendingPart parenthesis = pendingOperators(0);
 			parenthesis.kind = PENDING_PARENTHESIS;
+			parenthesis.begin = begin;
 			pending.push_back(std::move(parenthesis));
 			pending.push_back(pendingOperators(1));
 			continue;
 		} else {
 			value = primary(a, text);
+			if (value.form == FORM_SYMBOL)
+				value.offset = 0;
 		}
+		value.begin = begin;
+		value.end = text.data();
 		// Hand the value to what waits for it, closing what it completes,
 		// until an operator needs a right operand or the expression ends.
 		for (;;) {
 			PendingPart& top = pending.back();
 			if (top.kind == PENDING_UNARY) {
+				if (top.unaryOp != '+' && value.form != FORM_CONSTANT) {
+					if (freezing && compound(value))
+						keepPart(*freezing, value);
+					value.form = FORM_OPERATION;
+				}
 				value = unary(top.unaryOp, std::move(value));
+				value.begin = top.begin;
 				pending.pop_back();
 				continue;
 			}
@@ -384,16 +496,27 @@ Value evaluate(Assembly& a, std::string_view& text)
 				} else {
 					text.remove_prefix(1);
 				}
+				value.begin = top.begin;
+				value.end = text.data();
 				continue;
 			}
 			if (!top.hasLeft) {
 				top.left = std::move(value);
 				top.hasLeft = true;
-			} else if (!foldTerms(Operator(top.op), top.left, value)) {
-				top.left.number = apply(Operator(top.op), top.left.number, value.number, top.left.warning);
-				combine(top.left, value);
-				if (top.left.kind != VALUE_CONSTANT)
-					top.left.term.clear();
+			} else {
+				uint8_t form = operationForm(freezing, Operator(top.op), top.left, value);
+				uint64_t offset = top.left.form == FORM_CONSTANT ? value.offset : top.left.offset;
+				bool moved = top.left.moved || value.moved;
+				if (!foldTerms(Operator(top.op), top.left, value)) {
+					top.left.number = apply(Operator(top.op), top.left.number, value.number, top.left.warning);
+					combine(top.left, value);
+					if (top.left.kind != VALUE_CONSTANT)
+						top.left.term.clear();
+				}
+				top.left.form = form;
+				top.left.offset = offset;
+				top.left.moved = moved;
+				top.left.end = value.end;
 			}
 			const OperatorText* o = nullptr;
 			if (top.left.kind != VALUE_INVALID) {

@@ -82,7 +82,14 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 		gasFail(a, GAS_ALREADY_DEFINED, key.c_str());
 	std::shared_ptr<Symbol> cell = forward ? found->second.cell : nullptr;
 	Symbol symbol{SYMBOL_EXPRESSION, 0, std::string(expression), once || lazy};
-	if (!lazy) {
+	symbol.serial = ++a.definitions;
+	if (lazy) {
+		// An .eqv's names stand for what they are at each use; what they
+		// stood for here tells which of its parts keep their first value.
+		symbol.eqv = true;
+		symbol.bindings = bindNames(a, expression);
+		symbol.frozen = std::make_shared<std::vector<FrozenPart>>();
+	} else {
 		// A value that can be had now is kept; one that uses symbols not
 		// defined yet is worked out when it is used, as the assembler does
 		// (and one that uses addresses then says which), with its names

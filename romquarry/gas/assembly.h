@@ -152,7 +152,7 @@ struct FrozenPart {
 // name makes a new symbol, which the expression does not see.
 struct Binding {
 	std::string name;
-	std::shared_ptr<Symbol> symbol;
+	Symbol* symbol; // in Assembly::boundSymbols
 };
 
 struct Symbol {
@@ -166,7 +166,7 @@ struct Symbol {
 	std::vector<Binding> bindings = {};
 	// SYMBOL_FORWARD: the symbol that the expressions naming it see, filled
 	// in by the first definition.
-	std::shared_ptr<Symbol> cell = {};
+	Symbol* cell = nullptr; // in Assembly::boundSymbols
 	// Which definition this is: each =, .set, .equ, .equiv and .eqv makes a
 	// new one (0 for the rest).
 	uint64_t serial = 0;
@@ -191,8 +191,9 @@ struct Value {
 	std::string warning; // the first warning the evaluation gave, or empty
 	// A value that is not a constant but one symbol (or ".") and `number`
 	// added to it: its name, which the assembler folds away in some
-	// operations (NOPE - NOPE is 0, NOPE == 0 is false). Else empty.
-	std::string term = {};	// How the expression of an .eqv was written, as far as it tells its
+	// operations (NOPE - NOPE is 0, NOPE == 0 is false). Else empty. A view
+	// into the expression's text, read only while it is evaluated.
+	std::string_view term = {};	// How the expression of an .eqv was written, as far as it tells its
 	// compound parts (expression.cpp): a constant, a symbol and `offset`
 	// added to it, or an operation; where in the text the value stands; and
 	// whether it names a symbol defined again since the .eqv.
@@ -231,6 +232,10 @@ struct Assembly {
 	std::deque<Frame> frames = {};
 	std::vector<Condition> conditions = {};
 	std::unordered_map<std::string, Symbol> symbols = {};
+	// The symbols that bindings name (Binding): kept here, where they stay
+	// in place, for as long as the assembly (bindings may name one another
+	// in a ring).
+	std::deque<Symbol> boundSymbols = {};
 	// Labels, many and seldom looked up: their names kept in blocks, and
 	// put in the index only when a lookup needs it.
 	std::vector<std::unique_ptr<char[]>> labelBlocks = {};
@@ -263,8 +268,9 @@ struct Assembly {
 	// table's symbols).
 	const std::vector<Binding>* scope = nullptr;
 	// What the expressions being evaluated still have open (expression.cpp):
-	// kept from one to the next, so that reading one allocates nothing.
+	// the first `pendingOpen`; the slots behind are kept for the next.
 	std::vector<PendingPart> pending = {};
+	size_t pendingOpen = 0;
 	// The .eqv whose expression is being evaluated, if it is one.
 	const Symbol* freezing = nullptr;
 	uint64_t definitions = 0; // how many =, .set, .equ, .equiv and .eqv were met

@@ -32,7 +32,7 @@ Value notConstantValue(ValueKind kind, std::string why)
 static Value termValue(ValueKind kind, std::string why, std::string_view name)
 {
 	Value value = notConstantValue(kind, std::move(why));
-	value.term = std::string(name);
+	value.term = name;
 	return value;
 }
 
@@ -183,7 +183,7 @@ std::vector<std::string_view> expressionNames(std::string_view text)
 static Value unary(char op, Value value)
 {
 	if (op != '+')
-		value.term.clear();
+		value.term = {};
 	if (op == '-')
 		value.number = 0 - value.number;
 	else if (op == '~')
@@ -310,7 +310,7 @@ static bool foldTerms(Operator op, Value& left, Value& right)
 		left.kind = VALUE_CONSTANT;
 		left.number = number;
 		left.why.clear();
-		left.term.clear();
+		left.term = {};
 		return true;
 	};
 	switch (op) {
@@ -359,9 +359,19 @@ static bool foldTerms(Operator op, Value& left, Value& right)
 	}
 }
 
-static PendingPart pendingOperators(int rank)
+// Opens a part on a.pending, reusing the slot of one closed before, so that
+// an expression read allocates and clears nothing there.
+static void openPart(Assembly& a, PendingKind kind, int rank, char unaryOp = 0, const char* begin = nullptr)
 {
-	return PendingPart{PENDING_OPERATORS, rank, false, OP_NONE, 0, nullptr, Value{VALUE_CONSTANT, 0, {}, {}}};
+	if (a.pendingOpen == a.pending.size())
+		a.pending.emplace_back();
+	PendingPart& part = a.pending[a.pendingOpen++];
+	part.kind = kind;
+	part.rank = rank;
+	part.hasLeft = false;
+	part.op = OP_NONE;
+	part.unaryOp = unaryOp;
+	part.begin = begin;
 }
 
 // An .eqv's expression is worked out again at each use, but the assembler
@@ -384,7 +394,7 @@ static void keepPart(const Symbol& eqv, Value& v)
 			v.kind = VALUE_CONSTANT;
 			v.number = part.value;
 			v.why.clear();
-			v.term.clear();
+			v.term = {};
 			v.moved = false;
 			return;
 		}
@@ -438,10 +448,26 @@ static uint8_t operationForm(const Symbol* eqv, Operator op, Value& left, Value&
 // that nesting of any depth is read.
 Value evaluate(Assembly& a, std::string_view& text)
 {
-	std::vector<PendingPart>& pending = a.pending;
-	size_t base = pending.size();
+	// Most expressions are a number alone: read without the stack.
+	skipBlanks(text);
+	if (!text.empty() && isDecimalDigit(text[0])) {
+		std::string_view rest = text;
+		Value value = numberValue(rest);
+		if (value.kind == VALUE_INVALID) {
+			text = rest;
+			return value;
+		}
+		skipBlanks(rest);
+		if (!peekOperator(rest)) {
+			value.begin = text.data();
+			value.end = rest.data();
+			text = rest;
+			return value;
+		}
+	}
+	size_t base = a.pendingOpen;
 	const Symbol* freezing = a.freezing;
-	pending.push_back(pendingOperators(1));
+	openPart(a, PENDING_OPERATORS, 1);
 	Value value;
 	for (;;) {
 		// An operand: unary operators and parentheses open in front of it.
@@ -450,20 +476,13 @@ Value evaluate(Assembly& a, std::string_view& text)
 		if (text.empty()) {
 			value = notConstantValue(VALUE_INVALID, GAS_MISSING_OPERAND);
 		} else if (text[0] == '-' || text[0] == '~' || text[0] == '!' || text[0] == '+') {
-			PendingPart unaryPart = pendingOperators(0);
-			unaryPart.kind = PENDING_UNARY;
-			unaryPart.unaryOp = text[0];
-			unaryPart.begin = begin;
+			openPart(a, PENDING_UNARY, 0, text[0], begin);
 			text.remove_prefix(1);
-			pending.push_back(std::move(unaryPart));
 			continue;
 		} else if (text[0] == '(') {
 			text.remove_prefix(1);
-			PendingPart parenthesis = pendingOperators(0);
-			parenthesis.kind = PENDING_PARENTHESIS;
-			parenthesis.begin = begin;
-			pending.push_back(std::move(parenthesis));
-			pending.push_back(pendingOperators(1));
+			openPart(a, PENDING_PARENTHESIS, 0, 0, begin);
+			openPart(a, PENDING_OPERATORS, 1);
 			continue;
 		} else {
 			value = primary(a, text);
@@ -475,7 +494,7 @@ Value evaluate(Assembly& a, std::string_view& text)
 		// Hand the value to what waits for it, closing what it completes,
 		// until an operator needs a right operand or the expression ends.
 		for (;;) {
-			PendingPart& top = pending.back();
+			PendingPart& top = a.pending[a.pendingOpen - 1];
 			if (top.kind == PENDING_UNARY) {
 				if (top.unaryOp != '+' && value.form != FORM_CONSTANT) {
 					if (freezing && compound(value))
@@ -484,11 +503,12 @@ Value evaluate(Assembly& a, std::string_view& text)
 				}
 				value = unary(top.unaryOp, std::move(value));
 				value.begin = top.begin;
-				pending.pop_back();
+				a.pendingOpen--;
 				continue;
 			}
 			if (top.kind == PENDING_PARENTHESIS) {
-				pending.pop_back();
+				const char* opened = top.begin;
+				a.pendingOpen--;
 				skipBlanks(text);
 				if (text.empty() || text[0] != ')') {
 					if (value.kind != VALUE_INVALID)
@@ -496,7 +516,7 @@ Value evaluate(Assembly& a, std::string_view& text)
 				} else {
 					text.remove_prefix(1);
 				}
-				value.begin = top.begin;
+				value.begin = opened;
 				value.end = text.data();
 				continue;
 			}
@@ -511,7 +531,7 @@ Value evaluate(Assembly& a, std::string_view& text)
 					top.left.number = apply(Operator(top.op), top.left.number, value.number, top.left.warning);
 					combine(top.left, value);
 					if (top.left.kind != VALUE_CONSTANT)
-						top.left.term.clear();
+						top.left.term = {};
 				}
 				top.left.form = form;
 				top.left.offset = offset;
@@ -525,8 +545,8 @@ Value evaluate(Assembly& a, std::string_view& text)
 			}
 			if (!o || o->rank < top.rank) {
 				value = std::move(top.left);
-				pending.pop_back();
-				if (pending.size() == base)
+				a.pendingOpen--;
+				if (a.pendingOpen == base)
 					return value;
 				continue;
 			}
@@ -538,8 +558,7 @@ Value evaluate(Assembly& a, std::string_view& text)
 				text.remove_prefix(1);
 				top.op = OP_XOR;
 			}
-			int rank = o->rank + 1;
-			pending.push_back(pendingOperators(rank));
+			openPart(a, PENDING_OPERATORS, o->rank + 1);
 			break;
 		}
 	}

@@ -40,7 +40,7 @@ const Symbol* scopedSymbol(Assembly& a, std::string_view name)
 			// A name still waiting for its first definition has none that
 			// the table's entry could give it but an undecided one or a label.
 			if (b.name == name)
-				return b.symbol->kind == SYMBOL_FORWARD ? findSymbol(a, name) : b.symbol.get();
+				return b.symbol->kind == SYMBOL_FORWARD ? findSymbol(a, name) : b.symbol;
 		}
 	}
 	return findSymbol(a, name);
@@ -56,19 +56,21 @@ static std::vector<Binding> bindNames(Assembly& a, std::string_view expression)
 		if (name == "." || std::any_of(bindings.begin(), bindings.end(),
 		                               [&](const Binding& b) { return b.name == name; }))
 			continue;
-		std::shared_ptr<Symbol> bound;
+		Symbol* bound;
 		auto found = a.symbols.find(std::string(name));
 		if (found != a.symbols.end() && found->second.kind == SYMBOL_FORWARD) {
 			bound = found->second.cell;
 		} else if (const Symbol* symbol = scopedSymbol(a, name)) {
-			bound = std::make_shared<Symbol>(*symbol);
+			a.boundSymbols.push_back(*symbol);
+			bound = &a.boundSymbols.back();
 		} else {
-			bound = std::make_shared<Symbol>(Symbol{SYMBOL_FORWARD, 0, {}, false});
+			a.boundSymbols.push_back(Symbol{SYMBOL_FORWARD, 0, {}, false});
+			bound = &a.boundSymbols.back();
 			Symbol& entry = a.symbols[std::string(name)];
 			entry = Symbol{SYMBOL_FORWARD, 0, {}, false};
 			entry.cell = bound;
 		}
-		bindings.push_back(Binding{std::string(name), std::move(bound)});
+		bindings.push_back(Binding{std::string(name), bound});
 	}
 	return bindings;
 }
@@ -80,7 +82,7 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 	bool forward = found != a.symbols.end() && found->second.kind == SYMBOL_FORWARD;
 	if (found != a.symbols.end() && !forward && (once || lazy || found->second.fixed))
 		gasFail(a, GAS_ALREADY_DEFINED, key.c_str());
-	std::shared_ptr<Symbol> cell = forward ? found->second.cell : nullptr;
+	Symbol* cell = forward ? found->second.cell : nullptr;
 	Symbol symbol{SYMBOL_EXPRESSION, 0, std::string(expression), once || lazy};
 	symbol.serial = ++a.definitions;
 	if (lazy) {

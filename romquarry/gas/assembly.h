@@ -186,22 +186,23 @@ enum ValueKind {
 
 struct Value {
 	ValueKind kind;
+	// How the expression of an .eqv was written, as far as it tells its
+	// compound parts (expression.cpp): a constant, a symbol and `offset`
+	// added to it, or an operation; whether it names a symbol defined again
+	// since the .eqv; and where in the text the value stands.
+	uint8_t form;
+	bool moved;
 	uint64_t number;
-	std::string why; // what makes it not a constant, for messages
-	std::string warning; // the first warning the evaluation gave, or empty
+	uint64_t offset;
+	const char* begin;
+	const char* end;
 	// A value that is not a constant but one symbol (or ".") and `number`
 	// added to it: its name, which the assembler folds away in some
 	// operations (NOPE - NOPE is 0, NOPE == 0 is false). Else empty. A view
 	// into the expression's text, read only while it is evaluated.
-	std::string_view term = {};	// How the expression of an .eqv was written, as far as it tells its
-	// compound parts (expression.cpp): a constant, a symbol and `offset`
-	// added to it, or an operation; where in the text the value stands; and
-	// whether it names a symbol defined again since the .eqv.
-	uint8_t form = 0;
-	uint64_t offset = 0;
-	const char* begin = nullptr;
-	const char* end = nullptr;
-	bool moved = false;
+	std::string_view term;
+	std::string why;     // what makes it not a constant, for messages
+	std::string warning; // the first warning the evaluation gave, or empty
 };
 
 // What the evaluation still has open, innermost last: operators of a rank

@@ -20,12 +20,12 @@ static void skipBlanks(std::string_view& text)
 
 Value constantValue(uint64_t number)
 {
-	return Value{VALUE_CONSTANT, number, {}, {}};
+	return Value{VALUE_CONSTANT, 0, false, number, 0, nullptr, nullptr, {}, {}, {}};
 }
 
 Value notConstantValue(ValueKind kind, std::string why)
 {
-	return Value{kind, 0, std::move(why), {}};
+	return Value{kind, 0, false, 0, 0, nullptr, nullptr, {}, std::move(why), {}};
 }
 
 // A symbol that is not a constant, alone.

@@ -74,6 +74,7 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 		if (rests)
 			rests->emplace_back(text.substr(i));
 		bool ended = false;
+		bool afterCharacter = false; // the last thing put in was a character constant
 		while (i < text.size() && !ended) {
 			char c = text[i];
 			if (c == ',') {
@@ -96,24 +97,44 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 				i = std::min(close + 1, text.size());
 				continue;
 			}
+			if (c == '\'') {
+				// A character constant: the character behind the quote (and
+				// behind its backslash) is no comma or blank of the list.
+				size_t n = 1;
+				if (i + n < text.size())
+					n += text[i + n] == '\\' && i + n + 1 < text.size() ? 2 : 1;
+				out.append(text.substr(i, n));
+				i += n;
+				if (i < text.size() && text[i] == '\'' && n >= 2)
+					out += text[i++]; // its closing quote
+				afterCharacter = true;
+				continue;
+			}
 			if (isBlank(c)) {
 				size_t next = i;
 				while (next < text.size() && isBlank(text[next]))
 					next++;
-				bool split = next < text.size() && i > 0 && isWordEdge(text[i - 1]) && isWordEdge(text[next]);
+				// Blanks behind a character constant do not split: what
+				// follows goes on its number ('a 'b, 'a 1).
+				bool split = next < text.size() && i > 0 && !afterCharacter && isWordEdge(text[i - 1]) &&
+				             (isWordEdge(text[next]) || text[next] == '\'');
 				i = next;
 				if (i < text.size() && text[i] == ',')
 					continue;
+				if (afterCharacter && i < text.size() && (text[i] == '\'' || isDecimalDigit(text[i])))
+					out += ' ';
 				ended = split;
 				continue;
 			}
-			// What comes up to the next comma, quote or blank is taken as
-			// it stands.
+			// What comes up to the next comma, quote, character constant or
+			// blank is taken as it stands.
 			size_t run = i + 1;
-			while (run < text.size() && text[run] != ',' && text[run] != '"' && !isBlank(text[run]))
+			while (run < text.size() && text[run] != ',' && text[run] != '"' && text[run] != '\'' &&
+			       !isBlank(text[run]))
 				run++;
 			out.append(text.data() + i, run - i);
 			i = run;
+			afterCharacter = false;
 		}
 		ends.push_back(out.size());
 	}

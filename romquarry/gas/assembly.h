@@ -98,6 +98,12 @@ struct Frame {
 	// whether the frame closes it (standard input stays open).
 	FILE* stream;
 	bool ownsStream;
+	// Files of their own (not standard input or a pipe): the path to open
+	// again where the frame gave up its descriptor to the files it includes
+	// (`parked`), and how many bytes were read, where reading goes on.
+	std::string reopenPath;
+	uint64_t bytesRead;
+	bool parked;
 	// Files: the line just read, the current line's statements (comments
 	// taken out) and where the next one starts, and whether a /* comment
 	// is open at the end of the line.
@@ -157,6 +163,27 @@ enum SymbolKind {
 	SYMBOL_LABEL,      // a value that is an address
 	SYMBOL_EXPRESSION, // set to an expression of symbols not defined then, or by .eqv
 	SYMBOL_UNDECIDED,  // set where a condition that cannot be decided decides: `expression` says so
+	SYMBOL_FORWARD,    // named by an expression before it was defined: not defined yet
+};
+
+struct Symbol;
+
+// A compound part of an .eqv's expression that kept the value of its first
+// use: where it stands in the expression, its length and that value.
+struct FrozenPart {
+	size_t begin;
+	size_t length;
+	uint64_t value;
+};
+
+// A name in the expression of a symbol set by =, .set, .equ or .equiv, and
+// the symbol it named there: the one defined then, or, for a name not
+// defined yet, the first definition that comes (shared with the entry of
+// the table until that definition fills it in). A later definition of the
+// name makes a new symbol, which the expression does not see.
+struct Binding {
+	std::string name;
+	Symbol* symbol; // in Assembly::boundSymbols
 };
 
 struct Symbol {
@@ -164,6 +191,20 @@ struct Symbol {
 	uint64_t value;
 	std::string expression; // SYMBOL_EXPRESSION: evaluated at each use
 	bool fixed;             // set by .equiv or .eqv: may not be set again
+	// SYMBOL_EXPRESSION set by =, .set, .equ or .equiv: what its names stand
+	// for (an .eqv's names stand for what they are at each use).
+	bool bound = false;
+	std::vector<Binding> bindings = {};
+	// SYMBOL_FORWARD: the symbol that the expressions naming it see, filled
+	// in by the first definition.
+	Symbol* cell = nullptr; // in Assembly::boundSymbols
+	// Which definition this is: each =, .set, .equ, .equiv and .eqv makes a
+	// new one (0 for the rest).
+	uint64_t serial = 0;
+	// Set by .eqv: its compound parts (see expression.cpp) with the values
+	// they kept, by where they stand in `expression` (shared by the copies).
+	bool eqv = false;
+	std::shared_ptr<std::vector<FrozenPart>> frozen = {};
 };
 
 // What an expression evaluates to (expression.cpp).
@@ -176,9 +217,39 @@ enum ValueKind {
 
 struct Value {
 	ValueKind kind;
+	// How the expression of an .eqv was written, as far as it tells its
+	// compound parts (expression.cpp): a constant, a symbol and `offset`
+	// added to it, or an operation; whether it names a symbol defined again
+	// since the .eqv; and where in the text the value stands.
+	uint8_t form;
+	bool moved;
 	uint64_t number;
-	std::string why; // what makes it not a constant, for messages
+	uint64_t offset;
+	const char* begin;
+	const char* end;
+	// A value that is not a constant but one symbol (or ".") and `number`
+	// added to it: its name, which the assembler folds away in some
+	// operations (NOPE - NOPE is 0, NOPE == 0 is false). Else empty. A view
+	// into the expression's text, read only while it is evaluated.
+	std::string_view term;
+	std::string why;     // what makes it not a constant, for messages
 	std::string warning; // the first warning the evaluation gave, or empty
+};
+
+// What the evaluation still has open, innermost last: operators of a rank
+// and above being read from left to right (with the value so far and the
+// operator waiting for its right operand), unary operators waiting for
+// their operand, and parentheses waiting to be closed (expression.cpp).
+enum PendingKind { PENDING_OPERATORS, PENDING_UNARY, PENDING_PARENTHESIS };
+
+struct PendingPart {
+	PendingKind kind;
+	int rank;        // PENDING_OPERATORS: the lowest rank taken
+	bool hasLeft;    // and whether its first operand is read (in `left`)
+	int op;          // the operator behind `left`, once read (expression.cpp's Operator)
+	char unaryOp;    // PENDING_UNARY
+	const char* begin; // PENDING_UNARY and PENDING_PARENTHESIS: where it stands
+	Value left;
 };
 
 struct Assembly {
@@ -197,6 +268,10 @@ struct Assembly {
 	std::vector<Condition> conditions = {};
 	std::unordered_map<std::string, Symbol> symbols = {};
 	std::string symbolKey = {}; // the name looked up last, kept for its memory
+	// The symbols that bindings name (Binding): kept here, where they stay
+	// in place, for as long as the assembly (bindings may name one another
+	// in a ring).
+	std::deque<Symbol> boundSymbols = {};
 	// Labels, many and seldom looked up: their names kept in blocks, and
 	// put in the index only when a lookup needs it.
 	std::vector<std::unique_ptr<char[]>> labelBlocks = {};
@@ -238,8 +313,18 @@ struct Assembly {
 	// the symbol that the expression at hand names is worked out: nothing
 	// changes meanwhile, so each is worked out once there however often the
 	// others name it. Emptied whenever the expression names the next one.
-	std::unordered_map<std::string_view, Value> evaluated = {};
-	int nestingDepth = 0;    // parentheses and unary operators open in it
+	std::unordered_map<const Symbol*, Value> evaluated = {};
+	// What the names of the expression being evaluated stand for, where it
+	// is that of a symbol set by =, .set, .equ or .equiv (else null: the
+	// table's symbols).
+	const std::vector<Binding>* scope = nullptr;
+	// What the expressions being evaluated still have open (expression.cpp):
+	// the first `pendingOpen`; the slots behind are kept for the next.
+	std::vector<PendingPart> pending = {};
+	size_t pendingOpen = 0;
+	// The .eqv whose expression is being evaluated, if it is one.
+	const Symbol* freezing = nullptr;
+	uint64_t definitions = 0; // how many =, .set, .equ, .equiv and .eqv were met
 };
 
 // Input (input.cpp, lines.cpp).
@@ -391,6 +476,9 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 void defineFromCommandLine(Assembly& a, const std::string& definition);
 // The symbol `name`, a label or set; null where it is not defined.
 const Symbol* findSymbol(Assembly& a, std::string_view name);
+// The symbol that `name` stands for in the expression being evaluated
+// (a.scope); null where it is not defined.
+const Symbol* scopedSymbol(Assembly& a, std::string_view name);
 
 // Expressions (expression.cpp).
 Value constantValue(uint64_t number);
@@ -403,6 +491,10 @@ Value characterValue(std::string_view& text);
 Value evaluate(Assembly& a, std::string_view& text);
 // Evaluates all of `text`: what follows the expression makes it invalid.
 Value evaluateAll(Assembly& a, std::string_view text);
+// The symbol names that the expression `text` holds, in order, repeats
+// included (numbers and character constants passed over as the evaluation
+// reads them).
+std::vector<std::string_view> expressionNames(std::string_view text);
 // The value of a constant expression, its warning given; fails with a
 // message naming what it needs otherwise.
 uint64_t requireConstant(Assembly& a, const Value& value);

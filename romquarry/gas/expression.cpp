@@ -1,13 +1,16 @@
 // Expressions as the assembler evaluates them: 64-bit values, its number
 // forms and character constants, its operators and their precedence.
 #include <cstring>
+#include <unordered_set>
 
 #include "romquarry/gas/assembly.h"
 
-// How deep symbols defined by expressions may refer to one another.
+// Value::form.
+enum ValueForm : uint8_t { FORM_CONSTANT, FORM_SYMBOL, FORM_OPERATION };
+
+// How deep symbols defined by expressions may be worked out by calls
+// (evaluateChain works out the chains it sees without them).
 static const int EVALUATION_DEPTH_MAX = 100;
-// How deep parentheses and unary operators may nest.
-static const int NESTING_MAX = 1000;
 
 static void skipBlanks(std::string_view& text)
 {
@@ -17,12 +20,20 @@ static void skipBlanks(std::string_view& text)
 
 Value constantValue(uint64_t number)
 {
-	return Value{VALUE_CONSTANT, number, {}, {}};
+	return Value{VALUE_CONSTANT, 0, false, number, 0, nullptr, nullptr, {}, {}, {}};
 }
 
 Value notConstantValue(ValueKind kind, std::string why)
 {
-	return Value{kind, 0, std::move(why), {}};
+	return Value{kind, 0, false, 0, 0, nullptr, nullptr, {}, std::move(why), {}};
+}
+
+// A symbol that is not a constant, alone.
+static Value termValue(ValueKind kind, std::string why, std::string_view name)
+{
+	Value value = notConstantValue(kind, std::move(why));
+	value.term = name;
+	return value;
 }
 
 // The kind of a value computed from `left` and `right`: the worse of the two.
@@ -36,37 +47,143 @@ static void combine(Value& left, Value& right)
 	}
 }
 
+// The value of `symbol`, set to an expression, with its names standing for
+// what they stand for there.
+static Value expressionSymbolValue(Assembly& a, const Symbol& symbol)
+{
+	const std::vector<Binding>* outer = a.scope;
+	const Symbol* outerFreezing = a.freezing;
+	a.scope = symbol.bound ? &symbol.bindings : nullptr;
+	a.freezing = symbol.eqv ? &symbol : nullptr;
+	a.evaluationDepth++;
+	Value value = evaluateAll(a, symbol.expression);
+	a.evaluationDepth--;
+	a.scope = outer;
+	a.freezing = outerFreezing;
+	a.evaluated.emplace(&symbol, value);
+	return value;
+}
+
+// Works out the symbols set to expressions that `root` needs, the deepest
+// first, and `root` last, without a call for each level: however long a
+// chain of them, each then finds what it names worked out.
+static void evaluateChain(Assembly& a, const Symbol* root)
+{
+	struct Pending {
+		const Symbol* symbol;
+		std::vector<std::string_view> names;
+		size_t next;
+	};
+	std::vector<Pending> pending;
+	std::unordered_set<const Symbol*> open;
+	pending.push_back(Pending{root, expressionNames(root->expression), 0});
+	open.insert(root);
+	while (!pending.empty()) {
+		if (pending.back().next == pending.back().names.size()) {
+			const Symbol* done = pending.back().symbol;
+			pending.pop_back();
+			open.erase(done);
+			expressionSymbolValue(a, *done);
+			continue;
+		}
+		Pending& top = pending.back();
+		std::string_view name = top.names[top.next++];
+		const std::vector<Binding>* outer = a.scope;
+		a.scope = top.symbol->bound ? &top.symbol->bindings : nullptr;
+		const Symbol* named = name == "." ? nullptr : scopedSymbol(a, name);
+		a.scope = outer;
+		if (!named || named->kind != SYMBOL_EXPRESSION || a.evaluated.count(named))
+			continue;
+		if (open.count(named))
+			gasFail(a, GAS_DEFINED_IN_TERMS_OF_ITSELF, int(name.size()), name.data());
+		open.insert(named);
+		pending.push_back(Pending{named, expressionNames(named->expression), 0});
+	}
+}
+
+static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbol);
+
+// The value of the symbol `name` where an expression names it: a symbol as
+// an .eqv's parts see it, moved where it is not the definition that the
+// .eqv saw.
 static Value symbolValue(Assembly& a, std::string_view name)
 {
+	const Symbol* symbol = nullptr;
+	Value value = namedValue(a, name, symbol);
+	value.form = FORM_SYMBOL;
+	value.offset = 0;
+	value.moved = false;
+	if (a.freezing && symbol && symbol->kind != SYMBOL_LABEL) {
+		value.moved = true;
+		for (const Binding& b : a.freezing->bindings) {
+			if (b.name == name) {
+				value.moved = b.symbol->serial != symbol->serial;
+				break;
+			}
+		}
+	}
+	return value;
+}
+
+static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbol)
+{
 	if (name == ".")
-		return notConstantValue(VALUE_ADDRESS, GAS_CURRENT_ADDRESS);
-	const Symbol* symbol = findSymbol(a, name);
+		return termValue(VALUE_ADDRESS, GAS_CURRENT_ADDRESS, name);
+	symbol = scopedSymbol(a, name);
 	if (!symbol)
-		return notConstantValue(VALUE_UNDEFINED, std::string(name));
+		return termValue(VALUE_UNDEFINED, std::string(name), name);
 	if (symbol->kind == SYMBOL_CONSTANT)
 		return constantValue(symbol->value);
 	if (symbol->kind == SYMBOL_LABEL)
-		return notConstantValue(VALUE_ADDRESS, formatted(GAS_LABEL, int(name.size()), name.data()));
+		return termValue(VALUE_ADDRESS, formatted(GAS_LABEL, int(name.size()), name.data()), name);
 	if (symbol->kind == SYMBOL_UNDECIDED)
 		return notConstantValue(VALUE_INVALID, symbol->expression);
 	if (a.evaluationDepth == 0 && !a.evaluated.empty())
 		a.evaluated.clear();
-	auto known = a.evaluated.find(name);
+	auto known = a.evaluated.find(symbol);
 	if (known != a.evaluated.end())
 		return known->second;
+	if (a.evaluationDepth == 0) {
+		evaluateChain(a, symbol);
+		return a.evaluated.find(symbol)->second;
+	}
+	// Only a name that expressionNames did not see gets here.
 	if (a.evaluationDepth >= EVALUATION_DEPTH_MAX)
 		gasFail(a, GAS_DEFINED_IN_TERMS_OF_ITSELF, int(name.size()), name.data());
-	a.evaluationDepth++;
-	Value value = evaluateAll(a, symbol->expression);
-	a.evaluationDepth--;
-	a.evaluated.emplace(name, value);
-	return value;
+	return expressionSymbolValue(a, *symbol);
 }
 
-static Value operand(Assembly& a, std::string_view& text);
+std::vector<std::string_view> expressionNames(std::string_view text)
+{
+	std::vector<std::string_view> names;
+	size_t i = 0;
+	while (i < text.size()) {
+		char c = text[i];
+		if (isDecimalDigit(c)) {
+			while (i < text.size() && isSymbolChar(text[i]))
+				i++;
+		} else if (c == '\'') {
+			i++;
+			if (i < text.size())
+				i += text[i] == '\\' && i + 1 < text.size() ? 2 : 1;
+			if (i < text.size() && text[i] == '\'')
+				i++;
+		} else if (isSymbolStart(c)) {
+			size_t start = i;
+			while (i < text.size() && isSymbolChar(text[i]))
+				i++;
+			names.push_back(text.substr(start, i - start));
+		} else {
+			i++;
+		}
+	}
+	return names;
+}
 
 static Value unary(char op, Value value)
 {
+	if (op != '+')
+		value.term = {};
 	if (op == '-')
 		value.number = 0 - value.number;
 	else if (op == '~')
@@ -76,28 +193,11 @@ static Value unary(char op, Value value)
 	return value;
 }
 
-static Value operand(Assembly& a, std::string_view& text)
+// A number, character constant or symbol at the front of `text` (blanks
+// taken off before it), `text` moved past it.
+static Value primary(Assembly& a, std::string_view& text)
 {
-	skipBlanks(text);
-	if (text.empty())
-		return notConstantValue(VALUE_INVALID, GAS_MISSING_OPERAND);
 	char c = text[0];
-	if (c == '-' || c == '~' || c == '!' || c == '+' || c == '(') {
-		// Each level of unary operators and parentheses is a level of calls.
-		if (a.nestingDepth >= NESTING_MAX)
-			return notConstantValue(VALUE_INVALID, GAS_EXPRESSION_NESTED);
-		a.nestingDepth++;
-		text.remove_prefix(1);
-		Value inner = c == '(' ? evaluate(a, text) : unary(c, operand(a, text));
-		a.nestingDepth--;
-		if (c != '(')
-			return inner;
-		skipBlanks(text);
-		if (text.empty() || text[0] != ')')
-			return inner.kind == VALUE_INVALID ? inner : notConstantValue(VALUE_INVALID, GAS_MISSING_PARENTHESIS);
-		text.remove_prefix(1);
-		return inner;
-	}
 	if (isDecimalDigit(c))
 		return numberValue(text);
 	if (c == '\'')
@@ -188,34 +288,280 @@ static uint64_t apply(Operator op, uint64_t x, uint64_t y, std::string& warning)
 	return 0;
 }
 
-// The operators of rank `rank` and above, from left to right.
-static Value binary(Assembly& a, std::string_view& text, int rank)
+// `left` op `right` where one is a symbol plus a number that is not a
+// constant, as the assembler works it out without the symbol's value: a
+// symbol plus or minus a constant stays that symbol; the difference of one
+// symbol and itself, and its comparisons with itself, are constants; times
+// or and 0 is 0; a symbol not defined is unequal to any other symbol (a
+// label too) and to any constant. False where none of these applies.
+static bool foldTerms(Operator op, Value& left, Value& right)
 {
-	Value left = operand(a, text);
-	for (;;) {
-		if (left.kind == VALUE_INVALID)
-			return left;
-		skipBlanks(text);
-		const OperatorText* o = peekOperator(text);
-		if (!o || o->rank < rank)
-			return left;
-		text.remove_prefix(o->text.size());
-		Operator op = o->op;
-		// The assembler takes "A ! !B" (and "A !! B") as A ^ B, not A | ~!B.
-		skipBlanks(text);
-		if (op == OP_ORNOT && !text.empty() && text[0] == '!' && (text.size() == 1 || text[1] != '=')) {
-			text.remove_prefix(1);
-			op = OP_XOR;
+	if (left.kind == VALUE_INVALID || right.kind == VALUE_INVALID)
+		return false;
+	bool leftConstant = left.kind == VALUE_CONSTANT, rightConstant = right.kind == VALUE_CONSTANT;
+	bool leftTerm = !left.term.empty(), rightTerm = !right.term.empty();
+	if (leftConstant == rightConstant && !(leftTerm && rightTerm))
+		return false;
+	bool same = leftTerm && rightTerm && left.term == right.term;
+	int64_t l = int64_t(left.number), r = int64_t(right.number);
+	auto toConstant = [&](uint64_t number) {
+		if (left.warning.empty())
+			left.warning = std::move(right.warning);
+		left.kind = VALUE_CONSTANT;
+		left.number = number;
+		left.why.clear();
+		left.term = {};
+		return true;
+	};
+	switch (op) {
+	case OP_ADD:
+		if (leftTerm && rightConstant) {
+			left.number += right.number;
+			return true;
 		}
-		Value right = binary(a, text, o->rank + 1);
-		left.number = apply(op, left.number, right.number, left.warning);
-		combine(left, right);
+		if (leftConstant && rightTerm) {
+			uint64_t number = left.number;
+			if (right.warning.empty())
+				right.warning = std::move(left.warning);
+			left = std::move(right);
+			left.number += number;
+			return true;
+		}
+		return false;
+	case OP_SUB:
+		if (leftTerm && rightConstant) {
+			left.number -= right.number;
+			return true;
+		}
+		return same ? toConstant(left.number - right.number) : false;
+	case OP_MUL:
+	case OP_AND:
+		if ((leftTerm && rightConstant && right.number == 0) || (rightTerm && leftConstant && left.number == 0))
+			return toConstant(0);
+		return false;
+	case OP_XOR:
+		return same && l == r ? toConstant(0) : false;
+	case OP_EQ:
+	case OP_NE:
+		if (same)
+			return toConstant(truth((l == r) == (op == OP_EQ)));
+		// Labels and "." are refused where they meet another symbol or a
+		// constant: what they stand for is the assembler's business.
+		if ((leftTerm || leftConstant) && (rightTerm || rightConstant) &&
+		    (left.kind == VALUE_UNDEFINED || right.kind == VALUE_UNDEFINED))
+			return toConstant(truth(op == OP_NE));
+		return false;
+	case OP_LT: return same ? toConstant(truth(l < r)) : false;
+	case OP_LE: return same ? toConstant(truth(l <= r)) : false;
+	case OP_GT: return same ? toConstant(truth(l > r)) : false;
+	case OP_GE: return same ? toConstant(truth(l >= r)) : false;
+	default: return false;
 	}
 }
 
+// Opens a part on a.pending, reusing the slot of one closed before, so that
+// an expression read allocates and clears nothing there.
+static void openPart(Assembly& a, PendingKind kind, int rank, char unaryOp = 0, const char* begin = nullptr)
+{
+	if (a.pendingOpen == a.pending.size())
+		a.pending.emplace_back();
+	PendingPart& part = a.pending[a.pendingOpen++];
+	part.kind = kind;
+	part.rank = rank;
+	part.hasLeft = false;
+	part.op = OP_NONE;
+	part.unaryOp = unaryOp;
+	part.begin = begin;
+}
+
+// An .eqv's expression is worked out again at each use, but the assembler
+// keeps each compound part of it (an operation, or a symbol plus a number,
+// that is the operand of another operation, where the assembler makes it a
+// symbol of its own) at the value of the first use in which none of the
+// symbols it names was defined again since the .eqv.
+static bool compound(const Value& v)
+{
+	return v.form == FORM_OPERATION || (v.form == FORM_SYMBOL && v.offset != 0);
+}
+
+// `v`, a compound part of the .eqv `eqv`: the value it kept, or the one it
+// keeps from now on.
+static void keepPart(const Symbol& eqv, Value& v)
+{
+	size_t begin = size_t(v.begin - eqv.expression.data()), length = size_t(v.end - v.begin);
+	for (const FrozenPart& part : *eqv.frozen) {
+		if (part.begin == begin && part.length == length) {
+			v.kind = VALUE_CONSTANT;
+			v.number = part.value;
+			v.why.clear();
+			v.term = {};
+			v.moved = false;
+			return;
+		}
+	}
+	if (v.kind == VALUE_CONSTANT && !v.moved)
+		eqv.frozen->push_back(FrozenPart{begin, length, v.number});
+}
+
+// The compound parts among the operands of `op`, kept; and the form of
+// what it makes of them.
+static uint8_t operationForm(const Symbol* eqv, Operator op, Value& left, Value& right)
+{
+	bool leftConstant = left.form == FORM_CONSTANT, rightConstant = right.form == FORM_CONSTANT;
+	if (leftConstant && rightConstant)
+		return FORM_CONSTANT;
+	if (eqv) {
+		if (op == OP_ADD) {
+			// A symbol plus a number adds its number to the sum.
+			if (!leftConstant && !rightConstant) {
+				if (left.form == FORM_OPERATION)
+					keepPart(*eqv, left);
+				if (right.form == FORM_OPERATION)
+					keepPart(*eqv, right);
+			}
+		} else if (op == OP_SUB) {
+			if (!leftConstant && !rightConstant && left.form == FORM_OPERATION)
+				keepPart(*eqv, left);
+			if (!rightConstant && compound(right))
+				keepPart(*eqv, right);
+		} else {
+			if (compound(left))
+				keepPart(*eqv, left);
+			if (compound(right))
+				keepPart(*eqv, right);
+		}
+	}
+	if (op == OP_ADD && leftConstant && right.form == FORM_SYMBOL) {
+		right.offset += left.number;
+		return FORM_SYMBOL;
+	}
+	if ((op == OP_ADD || op == OP_SUB) && rightConstant && left.form == FORM_SYMBOL) {
+		left.offset = op == OP_ADD ? left.offset + right.number : left.offset - right.number;
+		return FORM_SYMBOL;
+	}
+	return FORM_OPERATION;
+}
+
+// Reads the expression with what it still has open on a.pending, above what
+// the evaluations that this one serves keep there (a symbol's expression is
+// evaluated inside the expression that names it), rather than in calls, so
+// that nesting of any depth is read.
 Value evaluate(Assembly& a, std::string_view& text)
 {
-	return binary(a, text, 1);
+	// Most expressions are a number alone: read without the stack.
+	skipBlanks(text);
+	if (!text.empty() && isDecimalDigit(text[0])) {
+		std::string_view rest = text;
+		Value value = numberValue(rest);
+		if (value.kind == VALUE_INVALID) {
+			text = rest;
+			return value;
+		}
+		skipBlanks(rest);
+		if (!peekOperator(rest)) {
+			value.begin = text.data();
+			value.end = rest.data();
+			text = rest;
+			return value;
+		}
+	}
+	size_t base = a.pendingOpen;
+	const Symbol* freezing = a.freezing;
+	openPart(a, PENDING_OPERATORS, 1);
+	Value value;
+	for (;;) {
+		// An operand: unary operators and parentheses open in front of it.
+		skipBlanks(text);
+		const char* begin = text.data();
+		if (text.empty()) {
+			value = notConstantValue(VALUE_INVALID, GAS_MISSING_OPERAND);
+		} else if (text[0] == '-' || text[0] == '~' || text[0] == '!' || text[0] == '+') {
+			openPart(a, PENDING_UNARY, 0, text[0], begin);
+			text.remove_prefix(1);
+			continue;
+		} else if (text[0] == '(') {
+			text.remove_prefix(1);
+			openPart(a, PENDING_PARENTHESIS, 0, 0, begin);
+			openPart(a, PENDING_OPERATORS, 1);
+			continue;
+		} else {
+			value = primary(a, text);
+			if (value.form == FORM_SYMBOL)
+				value.offset = 0;
+		}
+		value.begin = begin;
+		value.end = text.data();
+		// Hand the value to what waits for it, closing what it completes,
+		// until an operator needs a right operand or the expression ends.
+		for (;;) {
+			PendingPart& top = a.pending[a.pendingOpen - 1];
+			if (top.kind == PENDING_UNARY) {
+				if (top.unaryOp != '+' && value.form != FORM_CONSTANT) {
+					if (freezing && compound(value))
+						keepPart(*freezing, value);
+					value.form = FORM_OPERATION;
+				}
+				value = unary(top.unaryOp, std::move(value));
+				value.begin = top.begin;
+				a.pendingOpen--;
+				continue;
+			}
+			if (top.kind == PENDING_PARENTHESIS) {
+				const char* opened = top.begin;
+				a.pendingOpen--;
+				skipBlanks(text);
+				if (text.empty() || text[0] != ')') {
+					if (value.kind != VALUE_INVALID)
+						value = notConstantValue(VALUE_INVALID, GAS_MISSING_PARENTHESIS);
+				} else {
+					text.remove_prefix(1);
+				}
+				value.begin = opened;
+				value.end = text.data();
+				continue;
+			}
+			if (!top.hasLeft) {
+				top.left = std::move(value);
+				top.hasLeft = true;
+			} else {
+				uint8_t form = operationForm(freezing, Operator(top.op), top.left, value);
+				uint64_t offset = top.left.form == FORM_CONSTANT ? value.offset : top.left.offset;
+				bool moved = top.left.moved || value.moved;
+				if (!foldTerms(Operator(top.op), top.left, value)) {
+					top.left.number = apply(Operator(top.op), top.left.number, value.number, top.left.warning);
+					combine(top.left, value);
+					if (top.left.kind != VALUE_CONSTANT)
+						top.left.term = {};
+				}
+				top.left.form = form;
+				top.left.offset = offset;
+				top.left.moved = moved;
+				top.left.end = value.end;
+			}
+			const OperatorText* o = nullptr;
+			if (top.left.kind != VALUE_INVALID) {
+				skipBlanks(text);
+				o = peekOperator(text);
+			}
+			if (!o || o->rank < top.rank) {
+				value = std::move(top.left);
+				a.pendingOpen--;
+				if (a.pendingOpen == base)
+					return value;
+				continue;
+			}
+			text.remove_prefix(o->text.size());
+			top.op = o->op;
+			// The assembler takes "A ! !B" (and "A !! B") as A ^ B, not A | ~!B.
+			skipBlanks(text);
+			if (o->op == OP_ORNOT && !text.empty() && text[0] == '!' && (text.size() == 1 || text[1] != '=')) {
+				text.remove_prefix(1);
+				top.op = OP_XOR;
+			}
+			openPart(a, PENDING_OPERATORS, o->rank + 1);
+			break;
+		}
+	}
 }
 
 Value evaluateAll(Assembly& a, std::string_view text)

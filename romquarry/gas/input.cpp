@@ -13,8 +13,13 @@
 #include "romquarry/gas/assembly.h"
 #include "romquarry/scan/include_path.h"
 
-// How many frames may be open at once: deeper nesting is taken for a loop.
-static const size_t FRAMES_MAX = 1000;
+// How many files may be open in one another at once: deeper nesting is
+// taken for a loop.
+static const size_t FILES_NESTED_MAX = 10000;
+// How many of them keep their descriptors: the outer ones give theirs up,
+// and open their file again when reading comes back to them, so that deep
+// nesting stays well under a common limit of 1024 descriptors.
+static const size_t OPEN_FILES_MAX = 64;
 
 // A file is read a window at a time: the window holds the line being cut
 // into statements (with what a /* comment still needs), and the bytes before
@@ -54,8 +59,10 @@ static ssize_t readBlock(Frame& frame)
 			n = read(fd, block, want);
 		while (n < 0 && errno == EINTR);
 	}
-	if (n > 0)
+	if (n > 0) {
 		frame.text.append(block, size_t(n));
+		frame.bytesRead += uint64_t(n);
+	}
 	if (n == 0)
 		closeStream(frame);
 	return n;
@@ -120,10 +127,48 @@ bool preprocessing(const Assembly& a)
 	return a.frames.empty() || a.frames.back().kind != FRAME_FILE || !a.frames.back().unprocessed;
 }
 
+// Has the outermost file that keeps a descriptor it may give up give it up,
+// where OPEN_FILES_MAX are kept.
+static void parkOutermost(Assembly& a)
+{
+	size_t open = 0;
+	Frame* outermost = nullptr;
+	for (Frame& frame : a.frames) {
+		if (frame.kind == FRAME_FILE && frame.stream) {
+			open++;
+			if (!outermost && !frame.reopenPath.empty())
+				outermost = &frame;
+		}
+	}
+	if (open < OPEN_FILES_MAX || !outermost)
+		return;
+	closeStream(*outermost);
+	outermost->parked = true;
+}
+
+// Opens the file of a frame that gave up its descriptor again, where it
+// was left.
+static void resumeParked(Assembly& a, Frame& frame)
+{
+	frame.parked = false;
+	FILE* stream = openInput(frame.reopenPath.c_str(), "rb");
+	if (!stream || lseek(fileno(stream), off_t(frame.bytesRead), SEEK_SET) < 0) {
+		int error = errno;
+		if (stream)
+			fclose(stream);
+		gasFail(a, GAS_READ_ON, a.names[frame.shownName].c_str(), strerror(error));
+	}
+	frame.stream = stream;
+}
+
 bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardInput)
 {
-	if (a.frames.size() >= FRAMES_MAX)
+	size_t files = 0;
+	for (const Frame& f : a.frames)
+		files += f.kind == FRAME_FILE ? 1 : 0;
+	if (files >= FILES_NESTED_MAX)
 		gasFail(a, GAS_INCLUDE_NESTED);
+	parkOutermost(a);
 	FILE* stream = opened ? opened : standardInput ? stdin : openInput(path.c_str(), "rb");
 	if (!stream)
 		return false;
@@ -131,6 +176,9 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardI
 	frame.kind = FRAME_FILE;
 	frame.stream = stream;
 	frame.ownsStream = opened || !standardInput;
+	struct stat st;
+	if (!standardInput && fileno(stream) >= 0 && fstat(fileno(stream), &st) == 0 && S_ISREG(st.st_mode))
+		frame.reopenPath = path;
 	// The first block read here, so that a file that cannot be read is
 	// one that cannot be opened.
 	if (readBlock(frame) < 0) {
@@ -185,6 +233,8 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 		frame.index++;
 		return true;
 	}
+	if (frame.parked)
+		resumeParked(a, frame);
 	while (frame.next >= frame.statements.size()) {
 		if (!fillLine(a, frame))
 			return false;

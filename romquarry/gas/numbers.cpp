@@ -7,6 +7,16 @@ Value numberValue(std::string_view& text)
 {
 	int base = 10;
 	size_t i = 0;
+	// "0x" with no digit behind it is 0.
+	if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+	    (text.size() == 2 || digitValue(text[2], 16) < 0)) {
+		std::string_view written = text.substr(0, 2);
+		text.remove_prefix(2);
+		if (!text.empty() && isSymbolChar(text[0]))
+			return notConstantValue(VALUE_INVALID,
+			                        formatted(GAS_MALFORMED_NUMBER, int(written.size()), written.data(), text[0]));
+		return constantValue(0);
+	}
 	if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && digitValue(text[2], 16) >= 0) {
 		base = 16;
 		i = 2;
@@ -41,14 +51,14 @@ Value numberValue(std::string_view& text)
 	return constantValue(value);
 }
 
-// 'c, '\c: a character's code, with a closing quote taken when there is one
-// ('c'); decimal digits written behind it go on the number, as the assembler
-// reads them.
-Value characterValue(std::string_view& text)
+// The code of the character constant behind the quote at the front of
+// `text` ('c, '\c, with a closing quote taken when there is one: 'c'), and
+// `text` moved past it.
+static uint64_t characterCode(std::string_view& text)
 {
 	text.remove_prefix(1);
 	if (text.empty())
-		return constantValue('\n');
+		return '\n';
 	uint64_t value = uint8_t(text[0]);
 	text.remove_prefix(1);
 	if (value == '\\' && !text.empty()) {
@@ -58,6 +68,38 @@ Value characterValue(std::string_view& text)
 	}
 	if (!text.empty() && text[0] == '\'')
 		text.remove_prefix(1);
+	return value;
+}
+
+// `value` with the decimal digits of `code` written behind it.
+static uint64_t appendDecimal(uint64_t value, uint64_t code)
+{
+	uint64_t scale = 10;
+	while (scale <= code)
+		scale *= 10;
+	return value * scale + code;
+}
+
+// A character constant stands for its code written in decimal: decimal
+// digits behind it go on the number, as do, across blanks, the codes of the
+// character constants that follow it ('a 'b is 9798) and the digits behind
+// the last of them ('a 1 is 971), as the assembler reads them.
+Value characterValue(std::string_view& text)
+{
+	uint64_t value = characterCode(text);
+	for (;;) {
+		size_t blanks = 0;
+		while (blanks < text.size() && isBlank(text[blanks]))
+			blanks++;
+		if (blanks < text.size() && text[blanks] == '\'') {
+			text.remove_prefix(blanks);
+			value = appendDecimal(value, characterCode(text));
+			continue;
+		}
+		if (blanks < text.size() && isDecimalDigit(text[blanks]))
+			text.remove_prefix(blanks);
+		break;
+	}
 	while (!text.empty() && isDecimalDigit(text[0])) {
 		value = value * 10 + digitOf(text[0]);
 		text.remove_prefix(1);

@@ -15,7 +15,7 @@ const Symbol* findSymbol(Assembly& a, std::string_view name)
 {
 	a.symbolKey.assign(name.data(), name.size());
 	auto found = a.symbols.find(a.symbolKey);
-	if (found != a.symbols.end())
+	if (found != a.symbols.end() && found->second.kind != SYMBOL_FORWARD)
 		return &found->second;
 	for (; a.labelsIndexed < a.labels.size(); a.labelsIndexed++)
 		a.labelIndex.insert(a.labels[a.labelsIndexed]);
@@ -34,24 +34,83 @@ void defineLabel(Assembly& a, std::string_view name)
 	a.labels.emplace_back(kept, name.size());
 }
 
+const Symbol* scopedSymbol(Assembly& a, std::string_view name)
+{
+	if (a.scope) {
+		for (const Binding& b : *a.scope) {
+			// A name still waiting for its first definition has none that
+			// the table's entry could give it but an undecided one or a label.
+			if (b.name == name)
+				return b.symbol->kind == SYMBOL_FORWARD ? findSymbol(a, name) : b.symbol;
+		}
+	}
+	return findSymbol(a, name);
+}
+
+// What the names of `expression` stand for now: a copy of each symbol
+// defined (a later definition makes a new one), and for each name not yet
+// defined the entry that its first definition fills in.
+static std::vector<Binding> bindNames(Assembly& a, std::string_view expression)
+{
+	std::vector<Binding> bindings;
+	for (std::string_view name : expressionNames(expression)) {
+		if (name == "." || std::any_of(bindings.begin(), bindings.end(),
+		                               [&](const Binding& b) { return b.name == name; }))
+			continue;
+		Symbol* bound;
+		auto found = a.symbols.find(std::string(name));
+		if (found != a.symbols.end() && found->second.kind == SYMBOL_FORWARD) {
+			bound = found->second.cell;
+		} else if (const Symbol* symbol = scopedSymbol(a, name)) {
+			a.boundSymbols.push_back(*symbol);
+			bound = &a.boundSymbols.back();
+		} else {
+			a.boundSymbols.push_back(Symbol{SYMBOL_FORWARD, 0, {}, false});
+			bound = &a.boundSymbols.back();
+			Symbol& entry = a.symbols[std::string(name)];
+			entry = Symbol{SYMBOL_FORWARD, 0, {}, false};
+			entry.cell = bound;
+		}
+		bindings.push_back(Binding{std::string(name), bound});
+	}
+	return bindings;
+}
+
 void setSymbol(Assembly& a, std::string_view name, std::string_view expression, bool once, bool lazy)
 {
 	std::string key(name);
 	auto found = a.symbols.find(key);
-	if (found != a.symbols.end() && (once || lazy || found->second.fixed))
+	bool forward = found != a.symbols.end() && found->second.kind == SYMBOL_FORWARD;
+	if (found != a.symbols.end() && !forward && (once || lazy || found->second.fixed))
 		gasFail(a, GAS_ALREADY_DEFINED, key.c_str());
+	Symbol* cell = forward ? found->second.cell : nullptr;
 	Symbol symbol{SYMBOL_EXPRESSION, 0, std::string(expression), once || lazy};
-	if (!lazy) {
+	symbol.serial = ++a.definitions;
+	if (lazy) {
+		// An .eqv's names stand for what they are at each use; what they
+		// stood for here tells which of its parts keep their first value.
+		symbol.eqv = true;
+		symbol.bindings = bindNames(a, expression);
+		symbol.frozen = std::make_shared<std::vector<FrozenPart>>();
+	} else {
 		// A value that can be had now is kept; one that uses symbols not
 		// defined yet is worked out when it is used, as the assembler does
-		// (and one that uses addresses then says which).
+		// (and one that uses addresses then says which), with its names
+		// standing for what they named here.
 		Value value = evaluateAll(a, expression);
 		if (value.kind == VALUE_CONSTANT) {
 			symbol.kind = SYMBOL_CONSTANT;
 			symbol.value = value.number;
 			symbol.expression.clear();
+		} else {
+			symbol.bound = true;
+			symbol.bindings = bindNames(a, expression);
 		}
 	}
+	// The first definition of a name that expressions named before is
+	// what they see.
+	if (cell)
+		*cell = symbol;
 	a.symbols[key] = std::move(symbol);
 }
 

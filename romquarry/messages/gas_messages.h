@@ -37,7 +37,6 @@ static const char GAS_LOCAL_LABEL[] = "the local label reference `%.*s%c'";
 static const char GAS_MALFORMED_NUMBER[] = "malformed number `%.*s%c'";
 static const char GAS_NUMBER_TOO_LARGE[] = "the number %.*s does not fit in 64 bits";
 static const char GAS_MISSING_OPERAND[] = "missing operand";
-static const char GAS_EXPRESSION_NESTED[] = "expression nested too deeply";
 static const char GAS_MISSING_PARENTHESIS[] = "missing `)'";
 static const char GAS_UNEXPECTED_IN_EXPRESSION[] = "unexpected `%c' in an expression";
 static const char GAS_JUNK_AT_END_OF_EXPRESSION[] = "junk at end of expression, first unrecognized character is `%c'";

@@ -55,6 +55,7 @@ static const char MSG_MISSING_ROM_FILE[] = "missing file after --rom\n";
 static const char MSG_MISSING_PATCH_FILE[] = "missing file after -o\n";
 static const char MSG_MISSING_SCRIPT_FILE[] = "missing file after -T\n";
 static const char MSG_MISSING_DEFSYM[] = "missing SYM=VALUE after --defsym\n";
+static const char MSG_MISSING_OPTION_VALUE[] = "missing value after an assembler option\n";
 static const char NEEDS_ROM_FILE[] = "--rom needs the base ROM to take the bytes from: --rom FILE";
 static const char NEEDS_PATCH_FILE[] = "-o needs the file to write the patch to: -o FILE or -oFILE";
 static const char NEEDS_SCRIPT_FILE[] = "-T needs the linker script to read: -T FILE or -TFILE";
@@ -73,6 +74,7 @@ static const char MSG_PREPROCESS_START[] = "%s: preprocessing failed (the comman
 // standard error.
 static const char CONTEXT_PREPROCESS_COMMAND[] = "the command: %s";
 static const char CONTEXT_PREPROCESS_ERRORS[] = "the last lines of its standard error:";
+static const char NEEDS_OPTION_VALUE[] = "the assembler's options that take a value take it as the next argument or behind =: OPTION VALUE or OPTION=VALUE";
 static const char MSG_UNKNOWN_OPTION[] = "unknown option \"%s\"\n";
 static const char MSG_OPEN_INPUT[] = "unable to open \"%s\" for reading\n"; // baserom.gba, ld_script.txt
 static const char MSG_OPEN_SOURCE[] = "unable to open file \"%s\" for reading\n";

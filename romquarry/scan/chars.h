@@ -1,6 +1,7 @@
 // The classes of bytes that the readings of scripts and sources tell apart,
 // and the value of each byte as a digit: one table for both readings. Only
-// the bytes named below are in a class; 0x80 to 0xFF are in none.
+// the bytes named below are in a class; 0x80 to 0xFF are in none but the
+// symbol classes (the assembler takes them in names, as UTF-8 writes them).
 #ifndef ROMQUARRY_SCAN_CHARS_H
 #define ROMQUARRY_SCAN_CHARS_H
 
@@ -8,7 +9,7 @@
 
 // What each byte is to a reader: a bit for each class.
 enum CharClass : uint8_t {
-	CHAR_SYMBOL_START = 1, // may start an assembler symbol: letters, "_", ".", "$"
+	CHAR_SYMBOL_START = 1, // may start an assembler symbol: letters, "_", ".", "$", 0x80 to 0xFF
 	CHAR_SYMBOL = 2,       // may go on with one: those and digits
 	CHAR_LINE_STOP = 4,    // ends a line or needs a look when it is cut: newline, NUL, quotes, backslash, "@/;"
 	CHAR_STRING_STOP = 8,  // ends a string or needs a look in one: newline, NUL, quote, backslash
@@ -30,7 +31,8 @@ constexpr CharClasses makeCharClasses()
 {
 	CharClasses t{};
 	for (int c = 0; c < 256; c++) {
-		bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '$';
+		bool letter =
+		    (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '$' || c >= 0x80;
 		bool digit = c >= '0' && c <= '9';
 		bool stringStop = c == '\n' || c == '\0' || c == '"' || c == '\\';
 		bool lineStop = stringStop || c == '\'' || c == '@' || c == '/' || c == ';';

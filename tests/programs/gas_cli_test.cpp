@@ -2,6 +2,7 @@
 // patch, the dependency file, standard output and standard error, byte for
 // byte, and the status.
 #include <string>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -151,6 +152,11 @@ TEST(GasCli, EachFailureEndsTheRunWithItsMessageAndNoPatch)
 		 "missing file after -T\n  -T needs the linker script to read: -T FILE or -TFILE\n"},
 		{"missing definition", {}, {"--gas", "--defsym"},
 		 "missing SYM=VALUE after --defsym\n  --defsym needs the symbol and its value: --defsym SYM=VALUE\n"},
+		{"missing value of an assembler option", {}, {"--gas", "--hash-size"},
+		 "missing value after an assembler option\n  the assembler's options that take a value take it as the next "
+		 "argument or behind =: OPTION VALUE or OPTION=VALUE\n"},
+		{"bad joined definition", {{"t.s", ""}}, {"--gas", "--defsym=X", "t.s"},
+		 "bad --defsym \"X\": the form is --defsym SYM=VALUE\n"},
 		{"bad definition", {{"t.s", ""}}, {"--gas", "--defsym", "X", "t.s"},
 		 "bad --defsym \"X\": the form is --defsym SYM=VALUE\n"},
 		{"no base ROM of that name", {{"t.s", ""}}, {"--gas", "--rom", "nope.gba", "t.s"},
@@ -206,6 +212,30 @@ TEST(GasCli, SpansBeyondWhatAPatchCanCarry)
 	r = run(ROMQUARRY, {"--gas", "--ips32", "t.s"}, dir.path);
 	EXPECT_EQ(r.status, 0) << r.err;
 	EXPECT_EQ(readFile(dir / "baserom.ips"), std::string("IPS32\x01\x00\x00\x00\x00\x01xEEOF", 16));
+}
+
+// Includes deeper than the descriptors a process may hold: the run reads
+// them all under a limit of 128 descriptors, and goes on in each file after
+// the one it includes.
+TEST(GasCli, IncludesDeeperThanTheDescriptorLimit)
+{
+	Files files{{"t.s", ".include \"inc/d0.s\"\n.incbin \"baserom.gba\", 0x800, 4\n"}};
+	const int depth = 300;
+	for (int i = 0; i < depth; i++) {
+		std::string next = i + 1 < depth ? ".include \"inc/d" + std::to_string(i + 1) + ".s\"\n" : "";
+		files.push_back({"inc/d" + std::to_string(i) + ".s",
+		                 next + ".incbin \"baserom.gba\", " + std::to_string(i * 2) + ", 2\n"});
+	}
+	GasProject p(files);
+	struct rlimit saved;
+	ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+	struct rlimit low = saved;
+	low.rlim_cur = 128;
+	ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+	RunResult r = p.run({"--gas", "t.s"});
+	setrlimit(RLIMIT_NOFILE, &saved);
+	EXPECT_EQ(r.status, 0) << r.err;
+	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patchOf({{0, depth * 2}, {0x800, 4}}));
 }
 
 TEST(GasCli, WithoutGasOtherArgumentsAreStillIgnored)

@@ -39,8 +39,8 @@ inline const std::string QUARRY_HELP =
 	"standing for the source (without {}, the source is its standard input)\n"
 	"    --defsym SYM=VALUE - with --gas, define SYM as the assembler does (repeatable)\n"
 	"    --fatal-warnings - with --gas, end the run at the assembler's warnings about a base-ROM statement\n"
-	"    -m..., -EL, -EB, -g, --gdwarf-N, --gstabs, --gstabs+, -W, -w, --no-warn, --warn, -K, -a[cdghlmns][=FILE] - "
-	"with --gas, taken and ignored\n\n";
+	"    -m..., -g, -W, -w, -R, -L, -k, -v, -a[cdghlmns][=FILE], ... - with --gas, the assembler's options that "
+	"cannot change an .incbin (the manual lists them), taken and ignored\n\n";
 inline const std::string SPLICE_HELP =
 	"romsplice [-h] ROM PATCH OUT\n"
 	"\n"

@@ -1,0 +1,3 @@
+.incbin "baserom.gba", 0x100, 4
+	.thumb
+.incbin "baserom.gba", 0x104, 4

@@ -1,0 +1,2 @@
+.include "deep.inc"
+.incbin "baserom.gba", 0x300, 4

@@ -1,7 +1,8 @@
 // What an assembled statement does: the directives that matter for which
 // bytes are taken, macro calls, and assignments. Everything else is passed
 // over.
-#include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 #include "romquarry/gas/assembly.h"
 
@@ -45,11 +46,52 @@ static constexpr Directive DIRECTIVES[] = {
 	{".rept", doRept, false},         {".set", doSet, true},
 };
 
+// The directives by a hash of their lower-case names, so that a lookup,
+// found or not, costs one hash and at most a compare or two however long the
+// table grows: open addressing, each name in the first free slot from its
+// hash on, the slots holding an index into DIRECTIVES plus one (0: free).
+static const size_t DIRECTIVE_SLOTS = 1024; // a power of two
+static_assert(std::size(DIRECTIVES) * 2 <= DIRECTIVE_SLOTS, "the directive index stays sparse");
+
+// Its length and three of its characters: no loop over the name, and names
+// of directives differ there enough to spread them.
+static constexpr size_t directiveHash(std::string_view name)
+{
+	size_t n = name.size();
+	if (n < 2)
+		return n;
+	size_t h = n * 0x9e5 + uint8_t(name[1]) * 0x3b + uint8_t(name[n / 2]) * 0x11 + uint8_t(name[n - 1]);
+	return (h ^ (h >> 10)) & (DIRECTIVE_SLOTS - 1);
+}
+
+struct DirectiveIndex {
+	uint16_t slots[DIRECTIVE_SLOTS];
+};
+
+static constexpr DirectiveIndex indexDirectives()
+{
+	DirectiveIndex index{};
+	for (size_t i = 0; i < std::size(DIRECTIVES); i++) {
+		size_t slot = directiveHash(DIRECTIVES[i].name);
+		while (index.slots[slot] != 0)
+			slot = (slot + 1) & (DIRECTIVE_SLOTS - 1);
+		index.slots[slot] = uint16_t(i + 1);
+	}
+	return index;
+}
+
+static constexpr DirectiveIndex DIRECTIVE_INDEX = indexDirectives();
+
 static const Directive* findDirective(std::string_view lower)
 {
-	auto found = std::lower_bound(std::begin(DIRECTIVES), std::end(DIRECTIVES), lower,
-	                              [](const Directive& d, std::string_view n) { return d.name < n; });
-	return found != std::end(DIRECTIVES) && found->name == lower ? found : nullptr;
+	for (size_t slot = directiveHash(lower);; slot = (slot + 1) & (DIRECTIVE_SLOTS - 1)) {
+		uint16_t entry = DIRECTIVE_INDEX.slots[slot];
+		if (entry == 0)
+			return nullptr;
+		const Directive& d = DIRECTIVES[entry - 1];
+		if (d.name == lower)
+			return &d;
+	}
 }
 
 // Assembles one statement; false where it was passed over and so changed

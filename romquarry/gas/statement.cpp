@@ -51,11 +51,8 @@ std::string_view lowerCaseName(std::string_view name, char (&buffer)[NAME_BUFFER
 {
 	if (name.size() >= NAME_BUFFER)
 		return std::string_view();
-	// Without a branch: 0x20 added to the letters A to Z.
-	for (size_t i = 0; i < name.size(); i++) {
-		unsigned c = uint8_t(name[i]);
-		buffer[i] = char(c + (unsigned(c - 'A' < 26u) << 5));
-	}
+	for (size_t i = 0; i < name.size(); i++)
+		buffer[i] = char(name[i] >= 'A' && name[i] <= 'Z' ? name[i] - 'A' + 'a' : name[i]);
 	return std::string_view(buffer, name.size());
 }
 

@@ -82,7 +82,7 @@ static constexpr DirectiveIndex indexDirectives()
 
 static constexpr DirectiveIndex DIRECTIVE_INDEX = indexDirectives();
 
-static const Directive* findDirective(std::string_view lower)
+static constexpr const Directive* findDirective(std::string_view lower)
 {
 	for (size_t slot = directiveHash(lower);; slot = (slot + 1) & (DIRECTIVE_SLOTS - 1)) {
 		uint16_t entry = DIRECTIVE_INDEX.slots[slot];
@@ -93,6 +93,17 @@ static const Directive* findDirective(std::string_view lower)
 			return &d;
 	}
 }
+
+// Each name of the table finds its own entry.
+static constexpr bool everyDirectiveFound()
+{
+	for (const Directive& d : DIRECTIVES) {
+		if (findDirective(d.name) != &d)
+			return false;
+	}
+	return true;
+}
+static_assert(everyDirectiveFound(), "the directive index finds every directive");
 
 // Assembles one statement; false where it was passed over and so changed
 // nothing that the reading keeps.

@@ -31,7 +31,8 @@ static bool sameFile(const struct stat& a, const char* path)
 }
 
 // A descriptor number as the system spells it: decimal, no sign, no
-// leading zero.
+// leading zero. Both programs name outputs, so this stays here rather than
+// take romquarry's digit reader, which lies above this library.
 static int parseDescriptor(const std::string& digits)
 {
 	if (digits.empty() || (digits[0] == '0' && digits.size() > 1))

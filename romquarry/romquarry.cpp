@@ -128,7 +128,10 @@ static int runRomquarry(int argc, char** argv, RunOutputs& outputs, const char*&
 	                  scriptShown = shownName(options.scriptPath);
 	holding = HOLDING_PATCH;
 	if (list.count > 0) {
-		mergeHunks(list);
+		if (options.gas)
+			mergeHunksUnited(list);
+		else
+			mergeHunks(list);
 		writeIpsPatch(list, scan.rom, scan.pastEnd, outputs);
 	}
 	holding = HOLDING_DEPENDENCIES;

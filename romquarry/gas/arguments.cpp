@@ -6,6 +6,47 @@ static bool isWordEdge(char c)
 	return isSymbolChar(c) || c == '"';
 }
 
+// Whether a string that begins here begins the argument's value: nothing
+// before it, or only the NAME= of a keyword argument.
+static bool startsValue(std::string_view argument)
+{
+	if (argument.empty())
+		return true;
+	if (argument.back() != '=' || argument.size() < 2)
+		return false;
+	for (size_t k = 0; k + 1 < argument.size(); k++)
+		if (!isSymbolChar(argument[k]))
+			return false;
+	return true;
+}
+
+// A value that begins with a string is that string, without its quotes,
+// and ends where it closes (what follows starts the next argument, with or
+// without a comma between): a backslash keeps the character after it in
+// the string, and two quotes side by side stand for one. Returns where the
+// string ends. The string is appended to `argument`.
+static size_t readLeadingString(std::string_view text, size_t open, std::string& argument)
+{
+	size_t i = open + 1;
+	while (i < text.size()) {
+		if (text[i] == '\\' && i + 1 < text.size()) {
+			argument.append(text.substr(i, 2));
+			i += 2;
+			continue;
+		}
+		if (text[i] == '"') {
+			if (i + 1 < text.size() && text[i + 1] == '"') {
+				argument += '"';
+				i += 2;
+				continue;
+			}
+			return i + 1;
+		}
+		argument += text[i++];
+	}
+	return i;
+}
+
 std::vector<std::string> splitArguments(std::string_view text, std::vector<std::string_view>* rests)
 {
 	std::string out;
@@ -29,6 +70,7 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 	size_t i = 0;
 	text = trimBlanks(text);
 	while (i < text.size()) {
+		size_t start = out.size(); // where this argument begins in `out`
 		if (rests)
 			rests->emplace_back(text.substr(i));
 		bool ended = false;
@@ -36,6 +78,14 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 			char c = text[i];
 			if (c == ',') {
 				i++;
+				break;
+			}
+			if (c == '"' && startsValue(std::string_view(out).substr(start))) {
+				i = readLeadingString(text, i, out);
+				while (i < text.size() && isBlank(text[i]))
+					i++;
+				if (i < text.size() && text[i] == ',')
+					i++;
 				break;
 			}
 			if (c == '"') {

@@ -105,6 +105,11 @@ struct Frame {
 	// physical one (both changed by "# LINE "FILE"" markers).
 	uint32_t shownName;
 	uint32_t shownDelta; // modulo 2^32
+	// Files: whether the file is read without the assembler's preprocessing
+	// (it starts with a #NO_APP line; #APP and #NO_APP lines then turn it on
+	// and off), which takes comments out and blanks that do not separate.
+	bool unprocessedFile;
+	bool unprocessed;
 	// Bodies: where each statement was written, and which one comes next.
 	std::shared_ptr<const Body> body;
 	size_t index;
@@ -242,6 +247,9 @@ bool fillLine(Assembly& a, Frame& frame);
 // Drops the window's bytes before `keepFrom` and reads more of the file
 // behind the rest; false at its end.
 bool readMore(Assembly& a, Frame& frame, size_t keepFrom);
+// Whether the statement just read was preprocessed: false in a file, or a
+// part of one, that #NO_APP leaves as it stands.
+bool preprocessing(const Assembly& a);
 // Closes the files of every frame still open.
 void closeFrames(Assembly& a);
 // Cuts the line that starts at frame.pos, whole in the window, into
@@ -282,7 +290,7 @@ std::string_view statementName(std::string_view statement, std::string_view& res
 std::string_view statementName(Assembly& a, std::string_view statement, bool defineLabels, std::string_view& rest);
 // `name` in lower case, in `buffer`; empty for a name too long to be a
 // directive's.
-static const size_t NAME_BUFFER = 16;
+static const size_t NAME_BUFFER = 32;
 std::string_view lowerCaseName(std::string_view name, char (&buffer)[NAME_BUFFER]);
 // Reads a string in double quotes, with its escapes, from the front of
 // `text`; false where `text` does not start with one.
@@ -290,6 +298,8 @@ bool readString(std::string_view& text, std::string& value);
 
 // Handles one statement, assembled or in a part that is not (directives.cpp).
 void assembleStatement(Assembly& a, std::string_view statement);
+// Whether `name` is one of the assembler's directives, by any of its names.
+bool isDirective(std::string_view name);
 
 // Conditions (conditions.cpp). Handles the statement if `name` (in lower
 // case) is a conditional directive and returns true; false otherwise.
@@ -347,8 +357,8 @@ std::string restAsWritten(std::string_view text);
 void defineMacro(Assembly& a, std::string_view rest);
 void purgeMacro(Assembly& a, std::string_view rest);
 void exitMacro(Assembly& a);
-// Whether the body of the innermost macro call open holds an .incbin or
-// .include (false outside macros).
+// Whether the body of the innermost macro call or repeat open (what .exitm
+// would end) holds an .incbin or .include (false outside them).
 bool innermostMacroTakesFiles(const Assembly& a);
 const Macro* findMacro(Assembly& a, std::string_view name);
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments);

@@ -22,6 +22,15 @@ bool containsFileDirective(const std::string& text)
 	return lower.find(".incbin") != std::string::npos || lower.find(".include") != std::string::npos;
 }
 
+// One statement of a body, where it stands.
+static void appendStatement(const Assembly& a, Body& body, std::string_view statement)
+{
+	body.text.append(statement.data(), statement.size());
+	body.text += '\n';
+	body.shown.push_back(a.at);
+	body.places.push_back(a.place);
+}
+
 void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const char* closer,
                        const char* what, Body& body)
 {
@@ -29,17 +38,31 @@ void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const c
 	int depth = 1;
 	std::string_view statement, rest;
 	for (;;) {
-		if (!nextStatement(a, statement))
+		if (!nextStatement(a, statement)) {
+			// A body begun in an included file goes on in the file that
+			// included it.
+			size_t n = a.frames.size();
+			if (n >= 2 && a.frames[n - 1].kind == FRAME_FILE && a.frames[n - 2].kind == FRAME_FILE) {
+				endFrame(a);
+				continue;
+			}
 			gasFailAt(a, start, GAS_NOT_CLOSED, what, closer);
-		std::string name = lowerCase(statementName(statement, rest));
-		if (name == closer && --depth == 0)
+		}
+		// Labels in front do not hide the directive: `lab: .endm` closes
+		// the body, with the label in it. The assembler does not take a
+		// local label (`1:`) for one here.
+		bool local = !statement.empty() && isDecimalDigit(statement[0]);
+		std::string_view name = local ? statementName(statement, rest) : statementName(a, statement, false, rest);
+		char buffer[NAME_BUFFER];
+		std::string_view lower = lowerCaseName(name, buffer);
+		if (lower == closer && --depth == 0) {
+			if (name.data() != statement.data())
+				appendStatement(a, body, trimBlanks(statement.substr(0, size_t(name.data() - statement.data()))));
 			return;
-		if (std::find(openers.begin(), openers.end(), name) != openers.end())
+		}
+		if (std::find(openers.begin(), openers.end(), lower) != openers.end())
 			depth++;
-		body.text.append(statement.data(), statement.size());
-		body.text += '\n';
-		body.shown.push_back(a.at);
-		body.places.push_back(a.place);
+		appendStatement(a, body, statement);
 	}
 }
 

@@ -12,10 +12,13 @@ bool assembling(const Assembly& a)
 enum Outcome { OUTCOME_FALSE, OUTCOME_TRUE, OUTCOME_UNKNOWN };
 
 // One side of .ifc as the assembler compares it: blanks around it taken
-// off, and each run of blanks outside quotes one blank.
-static std::string ifcSide(std::string_view side)
+// off, and, where the file is preprocessed, each run of blanks outside
+// quotes one blank.
+static std::string ifcSide(std::string_view side, bool preprocessed)
 {
 	side = trimBlanks(side);
+	if (!preprocessed)
+		return std::string(side);
 	std::string text;
 	bool quoted = false;
 	for (size_t i = 0; i < side.size(); i++) {
@@ -30,14 +33,61 @@ static std::string ifcSide(std::string_view side)
 	return text;
 }
 
+// The operands as the assembler's preprocessing leaves them: a character
+// constant outside double quotes (a quote and the character behind it,
+// with a closing quote or not) becomes the character's code in decimal, so
+// that 'ab' is 97b and a quote behind it, and '\\n' is 10. A quote at the
+// end of the line takes its newline (10) and the next statement in, which is
+// then not assembled on its own.
+static std::string codesOfCharacters(Assembly& a, std::string_view rest)
+{
+	std::string text;
+	bool quoted = false;
+	for (size_t i = 0; i < rest.size(); i++) {
+		char c = rest[i];
+		if (c == '"' && (i == 0 || rest[i - 1] != '\\'))
+			quoted = !quoted;
+		if (quoted || c != '\'') {
+			text += c;
+			continue;
+		}
+		// An escape: \b, \f, \n, \r and \t stand for their control
+		// characters, any other character for itself.
+		bool escaped = i + 2 < rest.size() && rest[i + 1] == '\\';
+		if (escaped)
+			i++;
+		if (i + 1 < rest.size()) {
+			char code = rest[++i];
+			static const char ESCAPES[] = "b\bf\fn\nr\rt\t";
+			const char* e = escaped ? strchr(ESCAPES, code) : nullptr;
+			if (e && code != '\0' && (e - ESCAPES) % 2 == 0)
+				code = e[1];
+			text += std::to_string(unsigned(uint8_t(code)));
+			if (i + 1 < rest.size() && rest[i + 1] == '\'')
+				i++;
+			continue;
+		}
+		text += "10";
+		std::string_view next;
+		if (!nextStatement(a, next))
+			break;
+		rest = next;
+		i = size_t(0) - 1;
+	}
+	return text;
+}
+
 // .ifc and .ifnc compare the text before the first comma with the text
 // after it: the assembler does not look at quotes when it splits the two.
-static Outcome ifcEqual(Assembly& a, std::string_view rest)
+static Outcome ifcEqual(Assembly& a, std::string_view operands)
 {
+	bool preprocessed = preprocessing(a);
+	std::string text = preprocessed ? codesOfCharacters(a, operands) : std::string(operands);
+	std::string_view rest = text;
 	size_t comma = rest.find(',');
 	if (comma == std::string_view::npos)
 		gasFail(a, GAS_BAD_IFC);
-	bool equal = ifcSide(rest.substr(0, comma)) == ifcSide(rest.substr(comma + 1));
+	bool equal = ifcSide(rest.substr(0, comma), preprocessed) == ifcSide(rest.substr(comma + 1), preprocessed);
 	return equal ? OUTCOME_TRUE : OUTCOME_FALSE;
 }
 
@@ -109,12 +159,12 @@ bool conditionDirective(Assembly& a, std::string_view name, std::string_view res
 	if (name.size() < 3 || name[0] != '.' || !((name[1] == 'i' && name[2] == 'f') || name[1] == 'e'))
 		return false;
 	std::string_view bare = name.substr(1);
-	if (bare == "endif") {
+	if (bare == "endif" || bare == "endc") {
 		innermost(a, ".endif");
 		a.conditions.pop_back();
 		return true;
 	}
-	if (bare == "else") {
+	if (bare == "else" || bare == "elsec") {
 		Condition& c = innermost(a, ".else");
 		if (c.sawElse)
 			gasFail(a, GAS_SECOND_ELSE);
@@ -145,23 +195,22 @@ bool conditionDirective(Assembly& a, std::string_view name, std::string_view res
 	}
 	if (bare.compare(0, 2, "if") != 0)
 		return false;
+	static const char* const NAMES[] = {"if", "ifdef", "ifndef", "ifnotdef", "ifeq", "ifne", "ifgt", "ifge",
+	                                    "iflt", "ifle", "ifc", "ifnc", "ifeqs", "ifnes", "ifb", "ifnb"};
+	bool known = false;
+	for (const char* n : NAMES)
+		known = known || bare == n;
+	// Another name (a macro's) opens no conditional.
+	if (!known)
+		return false;
 	Condition condition{CONDITION_OUTER, a.at, false, {}};
 	if (!a.conditions.empty() && a.conditions.back().state == CONDITION_UNKNOWN) {
 		condition = a.conditions.back();
 		condition.sawElse = false;
 	} else if (assembling(a)) {
 		Outcome outcome;
-		if (!decide(a, std::string(bare).c_str(), rest, outcome, condition.why))
-			return false;
+		decide(a, std::string(bare).c_str(), rest, outcome, condition.why);
 		condition.state = stateOf(outcome);
-	} else {
-		static const char* const NAMES[] = {"if", "ifdef", "ifndef", "ifnotdef", "ifeq", "ifne", "ifgt", "ifge",
-		                                    "iflt", "ifle", "ifc", "ifnc", "ifeqs", "ifnes", "ifb", "ifnb"};
-		bool known = false;
-		for (const char* n : NAMES)
-			known = known || bare == n;
-		if (!known)
-			return false;
 	}
 	a.conditions.push_back(std::move(condition));
 	return true;

@@ -65,6 +65,10 @@ void includeBinary(Assembly& a, std::string_view rest)
 	cutAtNul(file);
 	if (!namesBaseRom(a, file))
 		return;
+	// Without preprocessing, a tab stays a tab, and the assembler's
+	// expressions take only spaces for blanks.
+	if (!preprocessing(a) && rest.find('\t') != std::string_view::npos)
+		gasFail(a, GAS_TAB_UNPROCESSED);
 	uint64_t skip = 0, count = 0;
 	bool countGiven = false, empty = true;
 	if (!rest.empty()) {

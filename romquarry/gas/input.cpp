@@ -106,6 +106,20 @@ void closeFrames(Assembly& a)
 		closeStream(frame);
 }
 
+// Whether a file's first bytes are a #NO_APP line.
+static bool startsUnprocessed(std::string_view text)
+{
+	static const std::string_view NO_APP = "#NO_APP";
+	return text.compare(0, NO_APP.size(), NO_APP) == 0 &&
+	       (text.size() == NO_APP.size() || isBlank(text[NO_APP.size()]) || text[NO_APP.size()] == '\r' ||
+	        text[NO_APP.size()] == '\n');
+}
+
+bool preprocessing(const Assembly& a)
+{
+	return a.frames.empty() || a.frames.back().kind != FRAME_FILE || !a.frames.back().unprocessed;
+}
+
 bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardInput)
 {
 	if (a.frames.size() >= FRAMES_MAX)
@@ -125,6 +139,8 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardI
 		errno = error; // the reading's reason, for the message
 		return false;
 	}
+	frame.unprocessedFile = startsUnprocessed(frame.text);
+	frame.unprocessed = frame.unprocessedFile;
 	frame.file = standardInput ? noteStandardInput(a.opened) : noteOpenedSource(a.opened, path, stream);
 	frame.shownName = uint32_t(a.names.size());
 	a.names.push_back(standardInput ? "{standard input}" : shownName(path));

@@ -49,6 +49,18 @@ static void takeLineMarker(Assembly& a, Frame& frame, const char* p, const char*
 	frame.shownDelta = uint32_t(value) - (frame.line + 1);
 }
 
+// In a file read without preprocessing, "#APP" turns it on for the lines
+// that follow and "#NO_APP" off again.
+static void switchPreprocessing(Frame& frame, std::string_view line)
+{
+	while (!line.empty() && (isBlank(line.back()) || line.back() == '\r'))
+		line.remove_suffix(1);
+	if (line == "#APP")
+		frame.unprocessed = false;
+	else if (line == "#NO_APP")
+		frame.unprocessed = true;
+}
+
 // `p` moved to the first byte of class `stop` (the text ends in a NUL, which is one).
 static const char* skipTo(const char* p, uint8_t stop)
 {
@@ -88,6 +100,8 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 	};
 	if (!frame.inComment && p < textEnd && *p == '#') {
 		const char* end = lineEnd(p, textEnd);
+		if (frame.unprocessedFile)
+			switchPreprocessing(frame, std::string_view(p, size_t(end - p)));
 		takeLineMarker(a, frame, p, end);
 		return size_t(end - text);
 	}
@@ -157,6 +171,9 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 				p++;
 			if (p < textEnd && *p == '\'')
 				p++;
+		} else if (frame.unprocessed && (c == '@' || c == '/')) {
+			// Without preprocessing, comments stay in the statement.
+			continue;
 		} else if (c == '@' || (c == '/' && p < textEnd && *p == '/')) {
 			out.append(run, p - 1);
 			plain = false;

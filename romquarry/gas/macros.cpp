@@ -29,6 +29,13 @@ void defineMacro(Assembly& a, std::string_view rest)
 	macro.name = std::string(rest.substr(0, n));
 	if (macro.name.empty())
 		gasFail(a, GAS_MACRO_WITHOUT_NAME);
+	// The assembler keeps the first definition and refuses the second. A
+	// macro named as a directive is not defined: the directive would win.
+	if (findMacro(a, macro.name))
+		gasFail(a, GAS_MACRO_DEFINED, macro.name.c_str());
+	bool directive = isDirective(macro.name);
+	if (directive)
+		gasWarn(a, GAS_REDEFINE_DIRECTIVE, lowerCase(macro.name).c_str());
 	// Parameters are split as arguments are: "NAME", "NAME:QUALIFIER",
 	// "NAME=DEFAULT".
 	std::string_view params = trimBlanks(rest.substr(n));
@@ -61,6 +68,8 @@ void defineMacro(Assembly& a, std::string_view rest)
 	}
 	auto body = std::make_shared<Body>();
 	gatherBody(a, {".macro"}, ".endm", ".macro", *body);
+	if (directive)
+		return;
 	macro.takesFiles = containsFileDirective(body->text);
 	body->pieces = cutBody(body->text, macro.params, true);
 	macro.body = std::move(body);
@@ -74,31 +83,73 @@ void purgeMacro(Assembly& a, std::string_view rest)
 	a.macros.erase(lowerCase(trimBlanks(rest)));
 }
 
-// Where the innermost macro call open stands in a.frames, or a.frames.size()
-// where none is.
+// Where the innermost macro call or repeat open stands in a.frames, or
+// a.frames.size() where none is.
 static size_t innermostMacro(const Assembly& a)
 {
-	auto macro = std::find_if(a.frames.rbegin(), a.frames.rend(), [](const Frame& f) { return f.kind == FRAME_MACRO; });
+	auto macro = std::find_if(a.frames.rbegin(), a.frames.rend(), [](const Frame& f) { return f.kind != FRAME_FILE; });
 	return macro == a.frames.rend() ? a.frames.size() : size_t(a.frames.rend() - macro) - 1;
 }
 
 bool innermostMacroTakesFiles(const Assembly& a)
 {
 	size_t macro = innermostMacro(a);
-	return macro < a.frames.size() && containsFileDirective(a.frames[macro].body->text);
+	if (macro == a.frames.size())
+		return false;
+	// The rest of a file included from a body is not known ahead.
+	return a.frames.back().kind == FRAME_FILE || containsFileDirective(a.frames[macro].body->text);
 }
 
+// Where a macro call or repeat is open, .exitm ends the innermost frame: a
+// macro's body, a repeat with all the passes still to come (the assembler
+// has written them out as one text), or a file included from a body.
+// Elsewhere the assembler only warns.
 void exitMacro(Assembly& a)
 {
-	size_t keep = innermostMacro(a);
-	if (keep == a.frames.size())
+	if (innermostMacro(a) == a.frames.size()) {
+		gasWarn(a, GAS_EXITM_OUTSIDE);
 		return;
-	a.conditions.resize(std::min(a.conditions.size(), a.frames[keep].conditionsAtStart));
-	a.frames.resize(keep);
+	}
+	a.conditions.resize(std::min(a.conditions.size(), a.frames.back().conditionsAtStart));
+	if (a.frames.back().kind == FRAME_FILE)
+		endFrame(a);
+	else
+		a.frames.pop_back();
+}
+
+// Arguments as the preprocessing would have left them where it is off: it
+// is what joins a blank to an operator beside it, so each run of blanks
+// outside quotes separates arguments, as a comma does.
+static std::string separatedByBlanks(std::string_view arguments)
+{
+	std::string text;
+	bool quoted = false;
+	arguments = trimBlanks(arguments);
+	for (size_t i = 0; i < arguments.size(); i++) {
+		char c = arguments[i];
+		if (c == '"' && (i == 0 || arguments[i - 1] != '\\'))
+			quoted = !quoted;
+		if (quoted || !isBlank(c)) {
+			text += c;
+			continue;
+		}
+		size_t end = i;
+		while (end < arguments.size() && isBlank(arguments[end]))
+			end++;
+		if (arguments[end] != ',' && (text.empty() || text.back() != ','))
+			text += ',';
+		i = end - 1;
+	}
+	return text;
 }
 
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 {
+	std::string unprocessed;
+	if (!preprocessing(a)) {
+		unprocessed = separatedByBlanks(arguments);
+		arguments = unprocessed;
+	}
 	std::vector<std::string_view>& rests = a.argumentRests;
 	rests.clear();
 	splitArguments(arguments, a.argumentText, a.argumentEnds, &rests);

@@ -29,7 +29,9 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	uint64_t passes = 0;
 	bool decided = true, negative = false;
 	std::string why;
-	if (kind == "rept") {
+	if (kind == "rept" && rest.empty()) {
+		// No count: the assembler repeats nothing.
+	} else if (kind == "rept") {
 		Value count = evaluateAll(a, rest);
 		decided = count.kind == VALUE_CONSTANT;
 		why = decided ? std::string() : notConstantMessage(count);
@@ -66,7 +68,7 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	Location start = a.at;
 	std::string directive = "." + std::string(kind);
 	auto body = std::make_shared<Body>();
-	gatherBody(a, {".rept", ".irp", ".irpc"}, ".endr", directive.c_str(), *body);
+	gatherBody(a, {".rept", ".rep", ".irp", ".irep", ".irpc", ".irepc"}, ".endr", directive.c_str(), *body);
 	// The assembler refuses a negative count and repeats nothing.
 	if (negative && containsFileDirective(body->text))
 		gasFailAt(a, start, GAS_NEGATIVE_REPEAT);

@@ -26,11 +26,16 @@ std::string_view statementName(Assembly& a, std::string_view statement, bool def
 		size_t n = 0;
 		while (n < statement.size() && isSymbolChar(statement[n]))
 			n++;
-		if (n == 0 || n >= statement.size() || statement[n] != ':') {
+		// The preprocessing takes out blanks in front of a colon.
+		size_t colon = n;
+		while (colon < statement.size() && isBlank(statement[colon]) && preprocessing(a))
+			colon++;
+		if (n == 0 || colon >= statement.size() || statement[colon] != ':') {
 			rest = trimBlanks(statement.substr(n));
 			return statement.substr(0, n);
 		}
 		std::string_view label = statement.substr(0, n);
+		n = colon;
 		size_t colons = n + 1 < statement.size() && statement[n + 1] == ':' ? 2 : 1;
 		if (defineLabels && !isDecimalDigit(label[0]))
 			defineLabel(a, label);

@@ -17,6 +17,9 @@ static const char GAS_READ_ON[] = "unable to read on in \"%s\": %s";
 static const char GAS_LINE_TOO_LONG[] = "a line longer than %zu bytes: the reading holds one line at a time";
 static const char GAS_LINE_NUMBER_NEGATIVE[] = "line numbers must be positive; line number %d rejected";
 static const char GAS_JUNK_AT_END[] = "junk at end of line, first unrecognized character is `%c'";
+static const char GAS_TAB_UNPROCESSED[] =
+	"a tab among the operands of .incbin in a file read without preprocessing (#NO_APP), where the assembler takes "
+	"only spaces for blanks";
 static const char GAS_INCBIN_COUNT_ZERO[] = ".incbin count zero: the rest of `%s' is taken, as the assembler does";
 static const char GAS_SKIP_OR_COUNT[] = "skip (%lld) or count (%lld) invalid for file size (%llu)";
 static const char GAS_TOO_MANY_INCBINS[] = "more than %zu .incbin statements of the base ROM are executed";
@@ -42,6 +45,22 @@ static const char GAS_DIVISION_BY_ZERO[] = "division by zero";
 static const char GAS_SHIFT_OUT_OF_RANGE[] = "shift count out of range (%lld is not between 0 and 63)";
 static const char GAS_EXPECTED_SYMBOL_AND_COMMA[] = "expected a symbol name and a comma";
 
+// Directives: those the assembler does not know, and those with which a
+// source stops its assembly.
+static const char GAS_UNKNOWN_DIRECTIVE[] = "unknown pseudo-op: `%.*s'";
+static const char GAS_MISSING_STRING[] = "missing string";
+static const char GAS_BYTE_ORDER_MARK[] =
+	"a byte-order mark stands in front of `%.*s', which the assembler then reads as an instruction it does not know";
+static const char GAS_ERR_ENCOUNTERED[] = ".err encountered";
+static const char GAS_ERROR_INVOKED[] = ".error directive invoked in source file";
+static const char GAS_ERROR_TEXT[] = ".error: %s";
+static const char GAS_ABORT[] = ".abort detected.  Abandoning ship.";
+static const char GAS_FAIL[] = ".fail %lld encountered";
+static const char GAS_WARNING_INVOKED[] = ".warning directive invoked in source file";
+static const char GAS_WARNING_TEXT[] = ".warning: %s";
+static const char GAS_STRAY_ENDM[] = ".endm encountered without preceding .macro";
+static const char GAS_STRAY_ENDR[] = ".endr encountered without preceding .rept, .irp, or .irpc";
+
 // Conditions.
 static const char GAS_BAD_IFC[] = "bad format for .ifc or .ifnc";
 static const char GAS_BAD_IFEQS[] = ".ifeqs and .ifnes need two strings in quotes, with a comma between them";
@@ -59,6 +78,8 @@ static const char GAS_DECIDES_END[] = "an .end";
 static const char GAS_DECIDES_EXITM[] = "an .exitm of a macro that holds .incbin or .include";
 static const char GAS_DECIDES_PURGEM[] = "a .purgem of a macro that holds .incbin or .include";
 static const char GAS_DECIDES_INCBIN[] = "an .incbin of the base ROM";
+static const char GAS_DECIDES_LABELLED_CONDITION[] =
+	"a conditional directive behind a label, which the assembler passes over only where it skips";
 static const char GAS_DECIDES_MACRO_CALL[] = "a call of a macro that holds .incbin or .include";
 
 // Macros and repeats.
@@ -70,6 +91,12 @@ static const char GAS_MACROS_NESTED[] = "macros nested too deeply";
 static const char GAS_ALTMACRO[] =
 	".altmacro is not supported by this reading: the statements that follow could not be read as the assembler "
 	"reads them";
+static const char GAS_MRI[] =
+	".mri with a value other than 0 is not supported by this reading: the statements that follow could not be read "
+	"as the assembler reads them";
+static const char GAS_EXITM_OUTSIDE[] = "ignoring macro exit outside a macro definition.";
+static const char GAS_REDEFINE_DIRECTIVE[] = "attempt to redefine pseudo-op `%s' ignored";
+static const char GAS_MACRO_DEFINED[] = "Macro `%s' was already defined";
 static const char GAS_MACRO_WITHOUT_NAME[] = ".macro without a name";
 static const char GAS_VARARG_NOT_LAST[] = "a :vararg parameter must be the last of macro `%s'";
 static const char GAS_BAD_PARAMETER_LIST[] = "bad parameter list for macro `%s'";

@@ -19,6 +19,43 @@ void mergeHunks(HunkList& list)
 	joinTouchingHunks(list);
 }
 
+// In a list sorted by offset, and at one offset the longest first, trims
+// each hunk to what lies past the hunks before it, and compacts the list.
+static void dropCoveredBytes(HunkList& list)
+{
+	const IpsFormat& format = *list.format;
+	Hunk* hunks = list.hunks;
+	uint64_t last = 0;
+	uint64_t covered = uint64_t(hunks[0].offset) + hunks[0].size; // the end of what is kept so far
+	for (uint64_t next = 1; next < list.count; next++) {
+		Hunk b = hunks[next];
+		uint64_t end = uint64_t(b.offset) + b.size;
+		if (end <= covered)
+			continue;
+		if (b.offset < covered) {
+			uint64_t start = covered == format.reservedOffset ? covered - 1 : covered;
+			if (ipsOffsetFits(format, start)) {
+				b.size = end - start;
+				b.offset = uint32_t(start);
+			}
+		}
+		hunks[++last] = b;
+		covered = end;
+	}
+	list.count = last + 1;
+}
+
+void mergeHunksUnited(HunkList& list)
+{
+	std::sort(list.hunks, list.hunks + list.count, [](const Hunk& a, const Hunk& b) {
+		return a.offset != b.offset ? a.offset < b.offset : a.size > b.size;
+	});
+	if (list.count < 2)
+		return;
+	dropCoveredBytes(list);
+	joinTouchingHunks(list);
+}
+
 void joinTouchingHunks(HunkList& list)
 {
 	if (list.count < 2)

@@ -5,13 +5,13 @@
 #include "common/open_input.h"
 
 bool includeCandidate(const std::vector<std::string>& dirs, const std::string& path, size_t which,
-                      std::string& candidate)
+                      std::string& candidate, IncludeRule rule)
 {
 	if (which == 0) {
 		candidate = path;
 		return true;
 	}
-	if (path.empty() || path[0] == '/')
+	if (path.empty() || (path[0] == '/' && rule == INCLUDE_PLAIN))
 		return false;
 	// Empty directories are passed over: the rest keep their order.
 	for (const std::string& dir : dirs) {
@@ -31,7 +31,7 @@ FILE* openIncluded(const std::vector<std::string>& dirs, const std::string& path
 	bool missing = true; // every place failed so far only because the file is not there
 	std::string failed;
 	error = 0;
-	for (size_t which = 0; includeCandidate(dirs, path, which, opened); which++) {
+	for (size_t which = 0; includeCandidate(dirs, path, which, opened, rule); which++) {
 		FILE* file = openInput(opened.c_str(), "r");
 		if (file)
 			return file;

@@ -1,7 +1,8 @@
 // Where an included file is looked for, as the GNU assembler looks for the
 // files of .include and .incbin: as written (relative to the working
 // directory), then below each include directory in turn, never beside the
-// including file. An absolute path is only tried as written.
+// including file. The plain reading tries an absolute path only as written;
+// the assembler puts it below each directory too ("DIR//x.gba").
 #ifndef ROMQUARRY_SCAN_INCLUDE_PATH_H
 #define ROMQUARRY_SCAN_INCLUDE_PATH_H
 
@@ -9,11 +10,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// The place to try `which`-th (from 0) for `path` into `candidate`; false
-// when there is none left.
-bool includeCandidate(const std::vector<std::string>& dirs, const std::string& path, size_t which,
-                      std::string& candidate);
 
 // How the two readings differ in the places they take and the reason they
 // give where a file opens nowhere.
@@ -30,6 +26,11 @@ enum IncludeRule {
 	// (the name as written), which the assembler opens last to report it.
 	INCLUDE_ASSEMBLER,
 };
+
+// The place to try `which`-th (from 0) for `path` into `candidate`, by
+// `rule`; false when there is none left.
+bool includeCandidate(const std::vector<std::string>& dirs, const std::string& path, size_t which,
+                      std::string& candidate, IncludeRule rule = INCLUDE_PLAIN);
 
 // Opens `path` for reading at the first place that `rule` takes. `opened`
 // is that place; where there is none (null returned), `opened` is the place

@@ -6,7 +6,9 @@
 #
 # BUILD names the build directory (default: build); GAS_DIFFERENTIAL_FLAGS
 # adds flags (--ips32 for base ROMs above 16 MiB in every fourth project,
-# --self-check for the generator alone, --keep DIR to look at the projects).
+# --self-check for the generator alone, --keep DIR to look at the projects,
+# --pending NAME to draw a construct the reading does not follow yet, or
+# --pending all).
 set -eu
 count=${1:-500}
 seed=${2:-1}

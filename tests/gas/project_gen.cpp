@@ -93,7 +93,7 @@ void otherFile(GasGen& g, std::string& out)
 void writeStatements(GasGen& g, std::string& out, int count, int depth)
 {
 	for (int i = 0; i < count; i++) {
-		uint64_t roll = pick(g.s, 100);
+		uint64_t roll = pick(g.s, 115); // 100 and above: the edge forms
 		if (roll < 30)
 			writeIncbin(g, out);
 		else if (roll < 40)
@@ -112,16 +112,19 @@ void writeStatements(GasGen& g, std::string& out, int count, int depth)
 			string(g, out);
 		else if (roll < 97 && depth < 2 && g.includes < 2)
 			include(g, out, depth);
-		else
+		else if (roll < 100)
 			otherFile(g, out);
+		else
+			writeForm(g, out);
 	}
 }
 
-GasProject generateGasProject(uint64_t seed, bool large)
+GasProject generateGasProject(uint64_t seed, bool large, uint32_t pending)
 {
 	GasProject p;
 	GasGen g{GasGenState(), p, large, INCLUDE_DIRS[seed % 3], {}, nullptr, 0, 0, false};
 	g.s.rng.seed(seed);
+	g.s.pending = pending;
 	p.rom = ROM_NAMES[pick(g.s, 5)];
 	p.romBytes.resize(large ? 0x1100000 : 0x800 + pick(g.s, 0x8000));
 	for (char& byte : p.romBytes)

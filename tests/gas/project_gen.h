@@ -26,9 +26,33 @@ struct GasProject {
 	std::vector<GasCaseSource> sources; // the top-level sources, in order
 };
 
+// The constructs the reading does not follow yet, each drawn only when asked
+// for (the default leaves them out, so that the suite holds on the code of
+// today); gasPendingBit("all") asks for all of them.
+enum GasPending : uint32_t {
+	GAS_PENDING_EXITM_REPEAT = 1 << 0,  // .exitm in a .rept/.irp at the top level
+	GAS_PENDING_EXITM_BREAK = 1 << 1,   // .if COUNTER >= N; .exitm; .endif in a .rept
+	GAS_PENDING_EXITM_MACRO = 1 << 2,   // .exitm in a .rept inside a macro
+	GAS_PENDING_REPEAT_NAMES = 1 << 3,  // .irep, .irepc (and .rep with the first)
+	GAS_PENDING_COND_NAMES = 1 << 4,    // .elsec, .endc
+	GAS_PENDING_MEXIT = 1 << 5,         // .mexit
+	GAS_PENDING_FORWARD = 1 << 6,       // a reference before two definitions
+	GAS_PENDING_ABSOLUTE = 1 << 7,      // .include "/NAME" found under -I
+	GAS_PENDING_SKIPPED_LABELS = 1 << 8, // lab: .else and the like while skipping
+	GAS_PENDING_IFC_QUOTES = 1 << 9,    // .ifc 'ab','ab'
+	GAS_PENDING_SYMBOL_NAMES = 1 << 10, // .lsym, .thumb_set
+	GAS_PENDING_ALL = (1 << 11) - 1,
+};
+
+// The bit of a name ("exitm-repeat", "exitm-break", "exitm-macro",
+// "repeat-names", "cond-names", "mexit", "forward", "absolute",
+// "skipped-labels", "ifc-quotes", "symbol-names", or "all"); 0 for another name.
+uint32_t gasPendingBit(const std::string& name);
+
 // One project, the same for the same seed. With `large`, the base ROM is
-// above 16 MiB (for IPS32) and no span is left open-ended.
-GasProject generateGasProject(uint64_t seed, bool large);
+// above 16 MiB (for IPS32) and no span is left open-ended. It also draws
+// the `pending` constructs (GAS_PENDING_* bits).
+GasProject generateGasProject(uint64_t seed, bool large, uint32_t pending = 0);
 
 // The base-ROM spans of every source, in assembly order.
 std::vector<std::pair<uint64_t, uint64_t>> gasProjectSpans(const GasProject& p);
@@ -47,6 +71,7 @@ struct GasGenState {
 	std::vector<GasSymbol> symbols;
 	std::vector<GasSymbol> defsyms;
 	bool flagDefined = false; // --defsym FLAG=1 given
+	uint32_t pending = 0; // GAS_PENDING_* bits: what the reading does not follow yet, also drawn
 };
 
 uint64_t pick(GasGenState& g, uint64_t below); // uniform in [0, below)

@@ -41,6 +41,12 @@ void writeIncbin(GasGen& g, std::string& out);
 void writeSymbol(GasGen& g, std::string& out);
 void writeConditional(GasGen& g, std::string& out, int depth);
 void writeMacroCall(GasGen& g, std::string& out);
+// One of the edge forms (project_forms.cpp); with all constructs, also those
+// the reading does not follow yet.
+void writeForm(GasGen& g, std::string& out);
+// A line with a label in front of a conditional directive, which the
+// assembler skips whole in a skipped region.
+std::string labelledSkippedLine(GasGen& g);
 
 // `count` statements that are assembled; nested constructs go `depth` deep.
 void writeStatements(GasGen& g, std::string& out, int count, int depth);

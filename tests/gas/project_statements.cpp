@@ -77,9 +77,15 @@ void writeSymbol(GasGen& g, std::string& out)
 // Text in a branch the assembler skips: none of it may be taken or opened.
 static void skipped(GasGen& g, std::string& out)
 {
-	switch (pick(g.s, 6)) {
+	// Lines that begin with a label are skipped whole, directive and all.
+	if ((g.s.pending & GAS_PENDING_SKIPPED_LABELS) && chance(g.s, 30))
+		out += labelledSkippedLine(g);
+	switch (pick(g.s, 7)) {
 	case 0:
 		out += "\t" + directiveText(g) + "\n";
+		break;
+	case 6: // directives that would stop the assembler, and one it does not know
+		out += "\t.error \"skipped\"\n\t.err\n\t.abort\n\t.fail 600\n\t.frobnicate 1\n";
 		break;
 	case 1:
 		out += "\t.incbin " + quotedRom(g) + ", undefined_symbol, 4\n";
@@ -161,6 +167,8 @@ void writeMacroCall(GasGen& g, std::string& out)
 			out += chance(g.s, 50) ? e(offset) : "start=" + e(offset);
 		} else if (chance(g.s, 50)) {
 			out += e(offset) + ", " + e(size);
+		} else if (chance(g.s, 40)) { // a string ends its argument, blanks and all inside
+			out += "\"" + gasExpression(g.s, int64_t(offset), false) + "\"" + (chance(g.s, 50) ? "" : " ") + e(size);
 		} else { // apart by a blank, which next to a parenthesis would not part them
 			out += std::to_string(offset) + " " + std::to_string(size);
 		}

@@ -217,4 +217,20 @@ TEST(GasCli, WithoutGasOtherArgumentsAreStillIgnored)
 	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patchOf({{0x10, 0x10}}));
 }
 
+// A directive expanded many times, and directives whose spans overlap or
+// lie inside each other, give each byte once: the records of their union.
+TEST(GasCli, RepeatedAndOverlappingSpansGiveEachByteOnce)
+{
+	GasProject p(Files{{"data/a.s", ".macro blob off, size\n\t.incbin \"baserom.gba\", \\off, \\size\n.endm\n"
+	                                ".rept 50\n\t.incbin \"baserom.gba\", 0x100, 0x40\n.endr\n"
+	                                "\tblob 0x120, 0x40\n\tblob 0x130, 0x8\n"
+	                                ".irp n, 1, 2, 3\n\t.incbin \"baserom.gba\", 0x1000, 0x10 * \\n\n.endr\n"},
+	                    {"data/b.s", "\t.incbin \"baserom.gba\", 0x1008, 0x100\n\t.incbin \"baserom.gba\", 0x2000, 4\n"}});
+	RunResult r = p.run({"--gas", "data/a.s", "data/b.s"});
+	EXPECT_EQ(r.status, 0) << r.err;
+	EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(readFile(p.dir / "baserom.ips"), p.patchOf({{0x100, 0x60}, {0x1000, 0x108}, {0x2000, 4}}));
+}
+
 } // namespace

@@ -51,26 +51,29 @@ struct ReportProject : ScratchProject {
 
 // The records of the patch: the two spans at 0x1000 and 0x1800 overlap and
 // stay apart, shared.inc's span twice and the tiles twice likewise, the
-// second 0x4000 record joins the span at 0x4100 that touches it.
-const std::string TEXT = handReportText(9,
-                                         "0x008000   8192  graphics/tiles.inc:1\n"
-                                         "0x001000   4096  data/maps.s:3\n"
-                                         "0x001800   4096  data/maps.s:4\n"
-                                         "0x009000   2048  data/text.s:1\n"
-                                         "0x00C000    768  sound/songs/se.s:1\n"
-                                         "0x004100    512  sound/songs/mus.s:2\n"
-                                         "0x00F000    291  data/text.s:2\n"
-                                         "0x004000    256  data/shared.inc:1\n");
+// second 0x4000 record joins the span at 0x4100 that touches it. With
+// --gas, the five records of their union: 0x1000-0x27FF, 0x4000-0x42FF,
+// 0x8000-0x9FFF (which holds 0x9000-0x97FF), 0xC000 and 0xF000.
+const std::string LARGEST_TEXT = "0x008000   8192  graphics/tiles.inc:1\n"
+                                 "0x001000   4096  data/maps.s:3\n"
+                                 "0x001800   4096  data/maps.s:4\n"
+                                 "0x009000   2048  data/text.s:1\n"
+                                 "0x00C000    768  sound/songs/se.s:1\n"
+                                 "0x004100    512  sound/songs/mus.s:2\n"
+                                 "0x00F000    291  data/text.s:2\n"
+                                 "0x004000    256  data/shared.inc:1\n";
+const std::string TEXT = handReportText(9, LARGEST_TEXT);
 
-const std::string JSON = handReportJson(
-	9, "    {\"file\": \"graphics/tiles.inc\", \"line\": 1, \"offset\": 32768, \"size\": 8192},\n"
-	   "    {\"file\": \"data/maps.s\", \"line\": 3, \"offset\": 4096, \"size\": 4096},\n"
-	   "    {\"file\": \"data/maps.s\", \"line\": 4, \"offset\": 6144, \"size\": 4096},\n"
-	   "    {\"file\": \"data/text.s\", \"line\": 1, \"offset\": 36864, \"size\": 2048},\n"
-	   "    {\"file\": \"sound/songs/se.s\", \"line\": 1, \"offset\": 49152, \"size\": 768},\n"
-	   "    {\"file\": \"sound/songs/mus.s\", \"line\": 2, \"offset\": 16640, \"size\": 512},\n"
-	   "    {\"file\": \"data/text.s\", \"line\": 2, \"offset\": 61440, \"size\": 291},\n"
-	   "    {\"file\": \"data/shared.inc\", \"line\": 1, \"offset\": 16384, \"size\": 256}\n");
+const std::string LARGEST_JSON =
+	"    {\"file\": \"graphics/tiles.inc\", \"line\": 1, \"offset\": 32768, \"size\": 8192},\n"
+	"    {\"file\": \"data/maps.s\", \"line\": 3, \"offset\": 4096, \"size\": 4096},\n"
+	"    {\"file\": \"data/maps.s\", \"line\": 4, \"offset\": 6144, \"size\": 4096},\n"
+	"    {\"file\": \"data/text.s\", \"line\": 1, \"offset\": 36864, \"size\": 2048},\n"
+	"    {\"file\": \"sound/songs/se.s\", \"line\": 1, \"offset\": 49152, \"size\": 768},\n"
+	"    {\"file\": \"sound/songs/mus.s\", \"line\": 2, \"offset\": 16640, \"size\": 512},\n"
+	"    {\"file\": \"data/text.s\", \"line\": 2, \"offset\": 61440, \"size\": 291},\n"
+	"    {\"file\": \"data/shared.inc\", \"line\": 1, \"offset\": 16384, \"size\": 256}\n";
+const std::string JSON = handReportJson(9, LARGEST_JSON);
 
 // The map as the check script reads it: each taken cell, then the legend.
 const std::string MAP = handMap(
@@ -131,16 +134,18 @@ TEST(ReportOutputs, WithTheDependencyFile)
 }
 
 // The same figures whichever reading finds the directives and whichever
-// format the patch takes, beside the dependency file.
+// format the patch takes, beside the dependency file; but --gas gives the
+// bytes that several directives name once, so its patch has fewer records.
 TEST(ReportOutputs, WithEitherReadingAndEitherFormat)
 {
 	SKIP_WITHOUT_PYTHON();
 	struct Case {
 		std::vector<std::string> options;
 		const PatchVariant* variant;
+		uint64_t records;
 	};
-	for (const Case& c : {Case{{"--gas"}, &IPS_PATCH}, Case{{"--ips32"}, &IPS32_PATCH},
-	                      Case{{"--gas", "--ips32", "--MD", "deps.d"}, &IPS32_PATCH}}) {
+	for (const Case& c : {Case{{"--gas"}, &IPS_PATCH, 5}, Case{{"--ips32"}, &IPS32_PATCH, 9},
+	                      Case{{"--gas", "--ips32", "--MD", "deps.d"}, &IPS32_PATCH, 5}}) {
 		SCOPED_TRACE(c.options[0] + (c.options.size() > 1 ? " " + c.options[1] : ""));
 		ReportProject p;
 		std::vector<std::string> args = c.options;
@@ -150,10 +155,10 @@ TEST(ReportOutputs, WithEitherReadingAndEitherFormat)
 		EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
 		EXPECT_EQ(r.err, "");
 		bool ok;
-		EXPECT_EQ(readPatchRecords(readFile(p.dir / "baserom.ips"), ok, *c.variant).size(), 9u);
+		EXPECT_EQ(readPatchRecords(readFile(p.dir / "baserom.ips"), ok, *c.variant).size(), c.records);
 		EXPECT_TRUE(ok);
-		EXPECT_EQ(readFile(p.dir / "report.txt"), TEXT);
-		EXPECT_EQ(readFile(p.dir / "report.json"), JSON);
+		EXPECT_EQ(readFile(p.dir / "report.txt"), handReportText(int(c.records), LARGEST_TEXT));
+		EXPECT_EQ(readFile(p.dir / "report.json"), handReportJson(int(c.records), LARGEST_JSON));
 		EXPECT_EQ(reportChecked("json", p.dir / "report.json"), "ok\n");
 		EXPECT_EQ(reportChecked("svg", p.dir / "map.svg"), MAP);
 		if (c.options.size() > 2) {

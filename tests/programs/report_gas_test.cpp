@@ -33,7 +33,7 @@ TEST(GasReport, MacroAndRepeatDirectivesCountOnceByTheirLine)
 	EXPECT_EQ(r.out, "Base ROM       baserom.gba, 65536 bytes\n"
 	                 "Still taken    128 bytes, 0.20% of the ROM\n"
 	                 "Directives     2\n"
-	                 "Patch records  7\n"
+	                 "Patch records  3\n"
 	                 "\n"
 	                 "Bytes  Share  Directives  Folder\n"
 	                 "  112  0.17%           2  data\n"
@@ -48,10 +48,11 @@ TEST(GasReport, MacroAndRepeatDirectivesCountOnceByTheirLine)
 	                 "0x000100     32  data/blob.inc:2\n");
 	EXPECT_EQ(r.err, QUARRY_SPLASH + "IPS file created at baserom.ips\n\n");
 	bool ok;
-	EXPECT_EQ(readPatchRecords(readFile(dir / "baserom.ips"), ok).size(), 7u);
+	// The bytes of the union, once: 0x100-0x11F, 0x200-0x21F, 0x1000-0x103F.
+	EXPECT_EQ(readPatchRecords(readFile(dir / "baserom.ips"), ok).size(), 3u);
 	EXPECT_EQ(reportChecked("json", dir / "r.json"), "ok\n");
 	std::string json = readFile(dir / "r.json");
-	EXPECT_NE(json.find("\"taken\": {\"bytes\": 128, \"percent\": 0.20, \"directives\": 2, \"records\": 7}"),
+	EXPECT_NE(json.find("\"taken\": {\"bytes\": 128, \"percent\": 0.20, \"directives\": 2, \"records\": 3}"),
 	          std::string::npos)
 	    << json;
 	EXPECT_NE(json.find("{\"file\": \"data/blob.inc\", \"line\": 2, \"offset\": 256, \"size\": 32}"),

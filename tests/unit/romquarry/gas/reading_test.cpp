@@ -159,7 +159,7 @@ const std::vector<GasCase>& cases()
 		{"end", ".incbin \"baserom.gba\", 1, 1\n.end\n.incbin \"baserom.gba\", 2, 1\n", {{1, 1}}},
 		{"end inside an include", ".include \"inc.s\"\n.incbin \"baserom.gba\", 2, 1\n", {{1, 1}},
 		 {{"inc.s", ".incbin \"baserom.gba\", 1, 1\n.end\n"}}},
-		{"everything else passed over", "\tmov r0, #1 @ .incbin\n.byte 1, 2\n.word label\n.unknown x\n.incbin \"baserom.gba\", 1, 1\n",
+		{"everything else passed over", "\tmov r0, #1 @ .incbin\n.byte 1, 2\n.word label\n.cfi_startproc\n.incbin \"baserom.gba\", 1, 1\n",
 		 {{1, 1}}, {}, {}, {}, false},
 	};
 	return table;

@@ -113,6 +113,85 @@ INSTANTIATE_TEST_SUITE_P(
 		          {{0xFFFF0000, 0xFFFF}, {0xFFFFFFFF, 0x8000}, {0x1000, 0x10}}}),
 	[](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
+// How many of `hunks` cover each byte they cover, or with `once`, 1 for each;
+// the byte in front of the reserved offset counts once either way (a rest
+// that would start at that offset takes it in).
+std::vector<int> timesCovered(const Hunks& hunks, bool once = false)
+{
+	uint64_t low = UINT64_MAX, high = 0;
+	for (const Span& h : hunks) {
+		low = std::min<uint64_t>(low, h.first);
+		high = std::max<uint64_t>(high, h.first + h.second);
+	}
+	std::vector<int> times(hunks.empty() ? 0 : high - low + 1);
+	if (!hunks.empty())
+		times.back() = int(low); // where they start, so that two lists compare
+	for (const Span& h : hunks)
+		for (uint64_t b = h.first; b < h.first + h.second; b++) {
+			int& t = times[b - low];
+			t = once || b == 0x454F45 ? 1 : t + 1;
+		}
+	return times;
+}
+
+// --gas: the records of the union of the hunks, each byte once, in any
+// order of the input.
+class UnitedTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(UnitedTest, GivesEachByteOnce)
+{
+	Hunks input = GetParam().sorted;
+	EXPECT_EQ(runOn(mergeHunksUnited, input), GetParam().merged);
+	std::reverse(input.begin(), input.end());
+	EXPECT_EQ(runOn(mergeHunksUnited, input), GetParam().merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	Cases, UnitedTest,
+	::testing::Values(
+		MergeCase{"Single", {{0x123456, 0x800}}, {{0x123456, 0x800}}},
+		MergeCase{"Repeated", {{0x1000, 0x10}, {0x1000, 0x10}, {0x1000, 0x10}}, {{0x1000, 0x10}}},
+		MergeCase{"Overlap", {{0x1000, 0x20}, {0x1010, 0x20}}, {{0x1000, 0x30}}},
+		MergeCase{"Inside", {{0x1000, 0x40}, {0x1010, 0x10}, {0x1030, 0x10}}, {{0x1000, 0x40}}},
+		MergeCase{"SameStartShortAndLong", {{0x1000, 0x10}, {0x1000, 0x20}, {0x1020, 0x10}}, {{0x1000, 0x30}}},
+		MergeCase{"GapKept", {{0x1000, 0x10}, {0x1000, 0x10}, {0x1011, 0x20}}, {{0x1000, 0x10}, {0x1011, 0x20}}},
+		MergeCase{"UnionCut", {{0x1000, 0xFFFF}, {0x8000, 0xFFFF}}, {{0x1000, 0xFFFF}, {0x10FFF, 0x7000}}},
+		MergeCase{"RepeatedFull", {{0x1000, 0xFFFF}, {0x1000, 0xFFFF}}, {{0x1000, 0xFFFF}}},
+		MergeCase{"RestAtReservedTakesTheByteInFront", {{0x454F40, 0x6}, {0x454F42, 0x10}},
+		          {{0x454F40, 0x6}, {0x454F45, 0xD}}},
+		MergeCase{"RestPastLastOffsetKept", {{0xFFFFF0, 0x100}, {0xFFFFF8, 0x100}},
+		          {{0xFFFFF0, 0x100}, {0xFFFFF8, 0x100}}}),
+	[](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+
+TEST(MergeHunksUnited, RandomListsCoverTheUnionOnceByTheRecordRules)
+{
+	std::mt19937 random(25);
+	for (int round = 0; round < 300; round++) {
+		Hunks input;
+		uint32_t cursor = std::uniform_int_distribution<uint32_t>(0, 0xF00000)(random);
+		if (round % 10 == 0)
+			cursor = 0x444F47 - std::uniform_int_distribution<uint32_t>(0, 0x20000)(random);
+		int n = std::uniform_int_distribution<int>(1, 60)(random);
+		for (int i = 0; i < n; i++) {
+			uint64_t size = std::uniform_int_distribution<uint64_t>(1, random() % 4 ? 0x3000 : 0xFFFF)(random);
+			if (cursor == 0x454F46)
+				cursor--;
+			if (cursor + size > 0xFFFFFF)
+				break;
+			input.push_back({cursor, size});
+			int kind = int(random() % 8);
+			cursor = kind < 3 ? uint32_t(cursor + size)                 // touching
+			       : kind < 5 ? uint32_t(cursor + size / 2)             // overlapping
+			       : kind < 7 ? cursor                                  // repeated
+			                  : uint32_t(cursor + size + random() % 64); // gap
+		}
+		std::shuffle(input.begin(), input.end(), random);
+		Hunks out = runOn(mergeHunksUnited, input);
+		ASSERT_EQ(timesCovered(out), timesCovered(input, true)) << "round " << round;
+		ASSERT_EQ(recordRuleViolation(out), "") << "round " << round;
+	}
+}
+
 TEST(CmpBaserom, OrdersByUnsignedOffsetOnly)
 {
 	Hunk low{0x10, 0xFFFF}, high{0xFFFFFF, 1}, same{0x10, 1};

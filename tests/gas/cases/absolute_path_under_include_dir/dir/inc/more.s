@@ -1,0 +1,1 @@
+.incbin "/roms/base.gba", 0x104, 4

@@ -1,0 +1,2 @@
+.fail 500
+.incbin "baserom.gba", 0x100, 4

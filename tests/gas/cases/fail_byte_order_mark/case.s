@@ -1,0 +1,1 @@
+﻿.incbin "baserom.gba", 0x100, 4

@@ -1,0 +1,2 @@
+.incbin "baserom.gba", 0x100, 4
+.fail 499

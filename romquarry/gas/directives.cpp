@@ -235,6 +235,19 @@ static constexpr DirectiveIndex indexDirectives()
 
 static constexpr DirectiveIndex DIRECTIVE_INDEX = indexDirectives();
 
+// Compared here rather than by a call of memcmp: names are short, and most
+// statements' names are found.
+static constexpr bool sameName(std::string_view x, std::string_view y)
+{
+	if (x.size() != y.size())
+		return false;
+	for (size_t i = 0; i < x.size(); i++) {
+		if (x[i] != y[i])
+			return false;
+	}
+	return true;
+}
+
 static constexpr const Directive* findDirective(std::string_view lower)
 {
 	for (size_t slot = directiveHash(lower);; slot = (slot + 1) & (DIRECTIVE_SLOTS - 1)) {
@@ -242,7 +255,7 @@ static constexpr const Directive* findDirective(std::string_view lower)
 		if (entry == 0)
 			return nullptr;
 		const Directive& d = DIRECTIVES[entry - 1];
-		if (d.name == lower)
+		if (sameName(d.name, lower))
 			return &d;
 	}
 }
@@ -288,7 +301,9 @@ static bool perform(Assembly& a, std::string_view statement)
 	bool active = assembling(a);
 	// A byte-order mark is read as part of the first name of a file: a
 	// directive behind one is an instruction the assembler does not know.
-	if (active && statement.compare(0, 4, BYTE_ORDER_MARK_DOT) == 0) {
+	// Its first byte first: a compare of four costs a call on every statement.
+	if (active && !statement.empty() && statement[0] == BYTE_ORDER_MARK_DOT[0] &&
+	    statement.compare(0, 4, BYTE_ORDER_MARK_DOT) == 0) {
 		std::string_view operands;
 		std::string_view directive = statementName(statement.substr(3), operands);
 		gasFail(a, GAS_BYTE_ORDER_MARK, int(directive.size()), directive.data());
@@ -299,7 +314,9 @@ static bool perform(Assembly& a, std::string_view statement)
 	if (name.empty())
 		return a.labels.size() != labels;
 	char buffer[NAME_BUFFER];
-	std::string_view lower = lowerCaseName(name, buffer);
+	// Only what is compared with directives' names is needed in lower
+	// case: a name without the dot matches none of them, lowered or not.
+	std::string_view lower = name[0] == '.' ? lowerCaseName(name, buffer) : std::string_view();
 	if (!active && name.data() != statement.data()) {
 		// While it skips, the assembler passes over a line that starts with
 		// a label whole, a conditional directive behind the label too.

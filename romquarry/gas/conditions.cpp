@@ -158,7 +158,7 @@ bool conditionDirective(Assembly& a, std::string_view name, std::string_view res
 	// Every conditional directive starts ".if", ".el" or ".en".
 	if (name.size() < 3 || name[0] != '.' || !((name[1] == 'i' && name[2] == 'f') || name[1] == 'e'))
 		return false;
-	std::string bare(name.substr(1));
+	std::string_view bare = name.substr(1);
 	if (bare == "endif" || bare == "endc") {
 		innermost(a, ".endif");
 		a.conditions.pop_back();
@@ -209,7 +209,7 @@ bool conditionDirective(Assembly& a, std::string_view name, std::string_view res
 		condition.sawElse = false;
 	} else if (assembling(a)) {
 		Outcome outcome;
-		decide(a, bare.c_str(), rest, outcome, condition.why);
+		decide(a, std::string(bare).c_str(), rest, outcome, condition.why);
 		condition.state = stateOf(outcome);
 	}
 	a.conditions.push_back(std::move(condition));

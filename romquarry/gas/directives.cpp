@@ -1,7 +1,7 @@
 // What an assembled statement does: the directives that matter for which
 // bytes are taken, macro calls, and assignments. Everything else is passed
 // over.
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -199,22 +199,77 @@ static constexpr Directive DIRECTIVES[] = {
 	{".xref", nullptr, false}, {".xstabs", nullptr, false}, {".zero", nullptr, false},
 };
 
-static constexpr bool sortedByName(const Directive* d, size_t n)
+// The directives by a hash of their lower-case names, so that a lookup,
+// found or not, costs one hash and at most a compare or two however long the
+// table grows: open addressing, each name in the first free slot from its
+// hash on, the slots holding an index into DIRECTIVES plus one (0: free).
+static const size_t DIRECTIVE_SLOTS = 1024; // a power of two
+static_assert(std::size(DIRECTIVES) * 2 <= DIRECTIVE_SLOTS, "the directive index stays sparse");
+
+// Its length and three of its characters: no loop over the name, and names
+// of directives differ there enough to spread them.
+static constexpr size_t directiveHash(std::string_view name)
 {
-	for (size_t i = 1; i < n; i++) {
-		if (!(d[i - 1].name < d[i].name))
+	size_t n = name.size();
+	if (n < 2)
+		return n;
+	size_t h = n * 0x9e5 + uint8_t(name[1]) * 0x3b + uint8_t(name[n / 2]) * 0x11 + uint8_t(name[n - 1]);
+	return (h ^ (h >> 10)) & (DIRECTIVE_SLOTS - 1);
+}
+
+struct DirectiveIndex {
+	uint16_t slots[DIRECTIVE_SLOTS];
+};
+
+static constexpr DirectiveIndex indexDirectives()
+{
+	DirectiveIndex index{};
+	for (size_t i = 0; i < std::size(DIRECTIVES); i++) {
+		size_t slot = directiveHash(DIRECTIVES[i].name);
+		while (index.slots[slot] != 0)
+			slot = (slot + 1) & (DIRECTIVE_SLOTS - 1);
+		index.slots[slot] = uint16_t(i + 1);
+	}
+	return index;
+}
+
+static constexpr DirectiveIndex DIRECTIVE_INDEX = indexDirectives();
+
+// Compared here rather than by a call of memcmp: names are short, and most
+// statements' names are found.
+static constexpr bool sameName(std::string_view x, std::string_view y)
+{
+	if (x.size() != y.size())
+		return false;
+	for (size_t i = 0; i < x.size(); i++) {
+		if (x[i] != y[i])
 			return false;
 	}
 	return true;
 }
-static_assert(sortedByName(DIRECTIVES, std::size(DIRECTIVES)), "the directive table is looked up by halves");
 
-static const Directive* findDirective(std::string_view lower)
+static constexpr const Directive* findDirective(std::string_view lower)
 {
-	auto found = std::lower_bound(std::begin(DIRECTIVES), std::end(DIRECTIVES), lower,
-	                              [](const Directive& d, std::string_view n) { return d.name < n; });
-	return found != std::end(DIRECTIVES) && found->name == lower ? found : nullptr;
+	for (size_t slot = directiveHash(lower);; slot = (slot + 1) & (DIRECTIVE_SLOTS - 1)) {
+		uint16_t entry = DIRECTIVE_INDEX.slots[slot];
+		if (entry == 0)
+			return nullptr;
+		const Directive& d = DIRECTIVES[entry - 1];
+		if (sameName(d.name, lower))
+			return &d;
+	}
 }
+
+// Each name of the table finds its own entry.
+static constexpr bool everyDirectiveFound()
+{
+	for (const Directive& d : DIRECTIVES) {
+		if (findDirective(d.name) != &d)
+			return false;
+	}
+	return true;
+}
+static_assert(everyDirectiveFound(), "the directive index finds every directive");
 
 bool isDirective(std::string_view name)
 {
@@ -246,7 +301,9 @@ static bool perform(Assembly& a, std::string_view statement)
 	bool active = assembling(a);
 	// A byte-order mark is read as part of the first name of a file: a
 	// directive behind one is an instruction the assembler does not know.
-	if (active && statement.compare(0, 4, BYTE_ORDER_MARK_DOT) == 0) {
+	// Its first byte first: a compare of four costs a call on every statement.
+	if (active && !statement.empty() && statement[0] == BYTE_ORDER_MARK_DOT[0] &&
+	    statement.compare(0, 4, BYTE_ORDER_MARK_DOT) == 0) {
 		std::string_view operands;
 		std::string_view directive = statementName(statement.substr(3), operands);
 		gasFail(a, GAS_BYTE_ORDER_MARK, int(directive.size()), directive.data());
@@ -257,7 +314,9 @@ static bool perform(Assembly& a, std::string_view statement)
 	if (name.empty())
 		return a.labels.size() != labels;
 	char buffer[NAME_BUFFER];
-	std::string_view lower = lowerCaseName(name, buffer);
+	// Only what is compared with directives' names is needed in lower
+	// case: a name without the dot matches none of them, lowered or not.
+	std::string_view lower = name[0] == '.' ? lowerCaseName(name, buffer) : std::string_view();
 	if (!active && name.data() != statement.data()) {
 		// While it skips, the assembler passes over a line that starts with
 		// a label whole, a conditional directive behind the label too.

@@ -223,9 +223,9 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 	if (frame.kind != FRAME_FILE) {
 		if (frame.pos >= frame.text.size())
 			return false;
-		size_t end = frame.text.find('\n', frame.pos);
-		if (end == std::string::npos)
-			end = frame.text.size();
+		const char* text = frame.text.data();
+		const char* newline = static_cast<const char*>(memchr(text + frame.pos, '\n', frame.text.size() - frame.pos));
+		size_t end = newline ? size_t(newline - text) : frame.text.size();
 		statement = trimBlanks(std::string_view(frame.text).substr(frame.pos, end - frame.pos));
 		frame.pos = end + 1;
 		a.at = frame.body->shown[frame.index];

@@ -12,9 +12,10 @@ const Macro* findMacro(Assembly& a, std::string_view name)
 {
 	if (a.macros.empty() || name.empty() || !a.macroStarts[uint8_t(lowerCaseChar(name[0]))])
 		return nullptr;
-	a.macroKey.assign(name.data(), name.size());
-	for (char& c : a.macroKey)
-		c = lowerCaseChar(c);
+	// Lowered straight into the kept key: no copy made first.
+	a.macroKey.resize(name.size());
+	for (size_t i = 0; i < name.size(); i++)
+		a.macroKey[i] = lowerCaseChar(name[i]);
 	auto found = a.macros.find(a.macroKey);
 	return found == a.macros.end() ? nullptr : &found->second;
 }

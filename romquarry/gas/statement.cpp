@@ -26,10 +26,13 @@ std::string_view statementName(Assembly& a, std::string_view statement, bool def
 		size_t n = 0;
 		while (n < statement.size() && isSymbolChar(statement[n]))
 			n++;
-		// The preprocessing takes out blanks in front of a colon.
+		// The preprocessing takes out blanks in front of a colon (asked
+		// only where blanks and a colon follow the name).
 		size_t colon = n;
-		while (colon < statement.size() && isBlank(statement[colon]) && preprocessing(a))
+		while (colon < statement.size() && isBlank(statement[colon]))
 			colon++;
+		if (colon > n && colon < statement.size() && statement[colon] == ':' && !preprocessing(a))
+			colon = n;
 		if (n == 0 || colon >= statement.size() || statement[colon] != ':') {
 			rest = trimBlanks(statement.substr(n));
 			return statement.substr(0, n);

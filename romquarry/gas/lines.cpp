@@ -8,6 +8,7 @@
 #include "common/shown_name.h"
 
 #include "romquarry/gas/assembly.h"
+#include "romquarry/scan/number.h"
 
 // The file that a marker of a command's output names, `name` as written
 // and `flags` the text behind it: "<stdin>" and "-" are the source, other
@@ -53,19 +54,14 @@ static void takeLineMarker(Assembly& a, Frame& frame, const char* p, const char*
 	p++;
 	while (p < end && isBlank(*p))
 		p++;
-	uint64_t number = 0;
-	bool constant = true;
+	uint64_t number;
+	bool overflow;
 	const char* digits = p;
-	for (; p < end && *p >= '0' && *p <= '9'; p++) {
-		uint64_t digit = uint64_t(*p - '0');
-		if (number > (UINT64_MAX - digit) / 10)
-			constant = false;
-		number = number * 10 + digit;
-	}
+	p = readDigits(p, end, 10, number, overflow);
 	if (p == digits)
 		return;
 	int64_t value = int64_t(number);
-	if (!constant || value > INT32_MAX || value < INT32_MIN)
+	if (overflow || value > INT32_MAX || value < INT32_MIN)
 		return;
 	if (value < 0) {
 		a.at = Location{frame.shownName, frame.line + frame.shownDelta};

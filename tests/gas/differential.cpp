@@ -12,7 +12,7 @@
 //
 // --self-check checks the generator alone; --ips32 gives every fourth project
 // a base ROM above 16 MiB, patched as IPS32; --pending NAME draws also a
-// construct the reading does not follow yet (NAME as project_gen.h lists
+// construct added to the generator last (NAME as project_gen.h lists
 // them, or all; the option may be repeated); --keep writes the projects
 // under DIR and leaves them. Status 77 (skipped) without arm-none-eabi-as.
 #include <cstdio>

@@ -7,8 +7,8 @@
 # BUILD names the build directory (default: build); GAS_DIFFERENTIAL_FLAGS
 # adds flags (--ips32 for base ROMs above 16 MiB in every fourth project,
 # --self-check for the generator alone, --keep DIR to look at the projects,
-# --pending NAME to draw a construct the reading does not follow yet, or
-# --pending all).
+# --pending NAME to draw a construct added to the generator last; every
+# run draws them all, as --pending all asks).
 set -eu
 count=${1:-500}
 seed=${2:-1}
@@ -19,4 +19,4 @@ if [ ! -x "$program" ]; then
 	exit 2
 fi
 # shellcheck disable=SC2086
-exec "$program" ${GAS_DIFFERENTIAL_FLAGS:-} "$build/romquarry/romquarry" "$build/romsplice/romsplice" "$count" "$seed"
+exec "$program" --pending all ${GAS_DIFFERENTIAL_FLAGS:-} "$build/romquarry/romquarry" "$build/romsplice/romsplice" "$count" "$seed"

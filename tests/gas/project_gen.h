@@ -29,9 +29,9 @@ struct GasProject {
 	std::string preprocess;
 };
 
-// The constructs the reading does not follow yet, each drawn only when asked
-// for (the default leaves them out, so that the suite holds on the code of
-// today); gasPendingBit("all") asks for all of them.
+// The constructs added to the generator last, each drawn only when asked
+// for (gasPendingBit("all") asks for all of them): the reading follows them
+// all, and the suite's runs ask for all.
 enum GasPending : uint32_t {
 	GAS_PENDING_EXITM_REPEAT = 1 << 0,  // .exitm in a .rept/.irp at the top level
 	GAS_PENDING_EXITM_BREAK = 1 << 1,   // .if COUNTER >= N; .exitm; .endif in a .rept
@@ -74,7 +74,7 @@ struct GasGenState {
 	std::vector<GasSymbol> symbols;
 	std::vector<GasSymbol> defsyms;
 	bool flagDefined = false; // --defsym FLAG=1 given
-	uint32_t pending = 0; // GAS_PENDING_* bits: what the reading does not follow yet, also drawn
+	uint32_t pending = 0; // GAS_PENDING_* bits: the constructs added last, also drawn
 };
 
 uint64_t pick(GasGenState& g, uint64_t below); // uniform in [0, below)

@@ -43,7 +43,7 @@ void writeSymbol(GasGen& g, std::string& out);
 void writeConditional(GasGen& g, std::string& out, int depth);
 void writeMacroCall(GasGen& g, std::string& out);
 // One of the edge forms (project_forms.cpp); with all constructs, also those
-// the reading does not follow yet.
+// added to the generator last.
 void writeForm(GasGen& g, std::string& out);
 // A line with a label in front of a conditional directive, which the
 // assembler skips whole in a skipped region.

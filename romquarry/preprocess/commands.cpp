@@ -80,14 +80,14 @@ static void waitUntil(const Preprocessing& p, fd_set& fds, int count, int ms)
 // A pipe as large as the system lets it be, where it tells.
 #if ROMTOOLS_PIPE_SIZE
 
-static void enlargePipe(int fd)
+static void enlargePipe(int fd, int bytes)
 {
-	fcntl(fd, F_SETPIPE_SZ, PIPE_BYTES);
+	fcntl(fd, F_SETPIPE_SZ, bytes);
 }
 
 #else
 
-static void enlargePipe(int) {}
+static void enlargePipe(int, int) {}
 
 #endif
 
@@ -179,7 +179,7 @@ static void startCommand(Preprocessing& p, Command& c)
 		closeFd(out[1]);
 		return;
 	}
-	enlargePipe(out[0]);
+	enlargePipe(out[0], PIPE_BYTES);
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	if (in >= 0)

@@ -10,9 +10,12 @@
 #define ROMTOOLS_KERNEL_COPY 1
 // madvise with MADV_HUGEPAGE (and MADV_POPULATE_WRITE where defined).
 #define ROMTOOLS_HUGE_PAGES 1
+// fcntl with F_SETPIPE_SZ: a pipe that holds more than the default.
+#define ROMTOOLS_PIPE_SIZE 1
 #else
 #define ROMTOOLS_KERNEL_COPY 0
 #define ROMTOOLS_HUGE_PAGES 0
+#define ROMTOOLS_PIPE_SIZE 0
 #endif
 
 #if defined(__GLIBC__) && !defined(ROMTOOLS_PORTABLE)

@@ -104,6 +104,9 @@ struct Frame {
 	std::string reopenPath;
 	uint64_t bytesRead;
 	bool parked;
+	// Files read through a function instead (the output of a command):
+	// that function, null once read to its end.
+	const SourceReader* reader;
 	// Files: the line just read, the current line's statements (comments
 	// taken out) and where the next one starts, and whether a /* comment
 	// is open at the end of the line.
@@ -332,7 +335,11 @@ struct Assembly {
 // top-level source "-"), as a frame, read from `opened` where the caller
 // opened it (and closed once read), else opened here; false, with errno
 // set, when it can't be read.
-bool pushFile(Assembly& a, const std::string& path, FILE* opened = nullptr, bool standardInput = false);
+bool pushFile(Assembly& a, const std::string& path, FILE* opened = nullptr, bool standardInput = false,
+              const SourceReader* reader = nullptr);
+
+// Whether a file frame has more to read behind its window.
+bool readsOn(const Frame& frame);
 // The next statement of the innermost frame, its surrounding blanks taken
 // off, in `statement`, with a.at and a.place set to where it stands. False
 // at the end of that frame (which is not popped).

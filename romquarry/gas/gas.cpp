@@ -9,7 +9,7 @@
 #include "romquarry/messages/include_context.h"
 
 void gasAssemble(const GasSettings& settings, const char* path, SourceList& opened, GasResult& result,
-                 const IncludeFrame* namedIn, FILE* preprocessed)
+                 const IncludeFrame* namedIn, const SourceReader* preprocessed)
 {
 	Assembly a{settings, opened, result};
 	a.namedIn = namedIn;
@@ -25,7 +25,7 @@ void gasAssemble(const GasSettings& settings, const char* path, SourceList& open
 	}
 	for (const std::string& definition : *settings.defsyms)
 		defineFromCommandLine(a, definition);
-	if (!pushFile(a, path, preprocessed, strcmp(path, STANDARD_INPUT) == 0))
+	if (!pushFile(a, path, nullptr, strcmp(path, STANDARD_INPUT) == 0, preprocessed))
 		failOpenSource(path, errno, namedIn);
 	a.source = a.frames.back().file;
 	if (preprocessed) {

@@ -17,9 +17,9 @@ struct IncludeFrame;
 // prints "FILE:LINE: what\n" (plus indented context lines) and ends the run
 // with status 1. `namedIn` is the linker script's line that names the
 // source, for the messages, where one does. With `preprocessed`, the source
-// is read from that stream instead, the output of a command run on it, whose
+// is read through that reader instead, the output of a command run on it, whose
 // line markers name the files that its lines come from.
 void gasAssemble(const GasSettings& settings, const char* path, SourceList& opened, GasResult& result,
-                 const IncludeFrame* namedIn = nullptr, FILE* preprocessed = nullptr);
+                 const IncludeFrame* namedIn = nullptr, const SourceReader* preprocessed = nullptr);
 
 #endif

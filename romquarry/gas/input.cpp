@@ -36,20 +36,28 @@ static void closeStream(Frame& frame)
 	if (frame.stream && frame.ownsStream)
 		fclose(frame.stream);
 	frame.stream = nullptr;
+	frame.reader = nullptr;
+}
+
+bool readsOn(const Frame& frame)
+{
+	return frame.stream || frame.reader;
 }
 
 // Reads the next block of the file behind the window: the bytes read, 0 at
 // its end (the stream is then closed), -1 with errno set where it fails.
 static ssize_t readBlock(Frame& frame)
 {
-	if (!frame.stream)
+	if (!readsOn(frame))
 		return 0;
 	// Read aside first, so that the end of a file costs the window nothing.
 	char block[READ_BLOCK];
 	size_t want = sizeof block;
 	ssize_t n;
-	int fd = fileno(frame.stream);
-	if (fd < 0) {
+	int fd = frame.stream ? fileno(frame.stream) : -1;
+	if (frame.reader) {
+		n = frame.reader->read(frame.reader->context, block, want);
+	} else if (fd < 0) {
 		// A stream that has no descriptor (one kept in memory).
 		n = ssize_t(fread(block, 1, want, frame.stream));
 		if (n == 0 && ferror(frame.stream))
@@ -91,7 +99,7 @@ bool fillLine(Assembly& a, Frame& frame)
 		const char* text = frame.text.data();
 		if (memchr(text + searched, '\n', frame.text.size() - searched))
 			return true;
-		if (!frame.stream)
+		if (!readsOn(frame))
 			return frame.pos < frame.text.size();
 		searched = frame.text.size() - frame.pos;
 		if (searched >= LINE_MAX_BYTES) {
@@ -161,7 +169,7 @@ static void resumeParked(Assembly& a, Frame& frame)
 	frame.stream = stream;
 }
 
-bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardInput)
+bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardInput, const SourceReader* reader)
 {
 	size_t files = 0;
 	for (const Frame& f : a.frames)
@@ -169,15 +177,16 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardI
 	if (files >= FILES_NESTED_MAX)
 		gasFail(a, GAS_INCLUDE_NESTED);
 	parkOutermost(a);
-	FILE* stream = opened ? opened : standardInput ? stdin : openInput(path.c_str(), "rb");
-	if (!stream)
+	FILE* stream = reader ? nullptr : opened ? opened : standardInput ? stdin : openInput(path.c_str(), "rb");
+	if (!stream && !reader)
 		return false;
 	Frame frame{};
 	frame.kind = FRAME_FILE;
 	frame.stream = stream;
 	frame.ownsStream = opened || !standardInput;
+	frame.reader = reader;
 	struct stat st;
-	if (!standardInput && fileno(stream) >= 0 && fstat(fileno(stream), &st) == 0 && S_ISREG(st.st_mode))
+	if (stream && !standardInput && fileno(stream) >= 0 && fstat(fileno(stream), &st) == 0 && S_ISREG(st.st_mode))
 		frame.reopenPath = path;
 	// The first block read here, so that a file that cannot be read is
 	// one that cannot be opened.
@@ -189,7 +198,7 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardI
 	}
 	frame.unprocessedFile = startsUnprocessed(frame.text);
 	frame.unprocessed = frame.unprocessedFile;
-	frame.file = standardInput ? noteStandardInput(a.opened) : noteOpenedSource(a.opened, path, stream);
+	frame.file = standardInput ? noteStandardInput(a.opened) : stream ? noteOpenedSource(a.opened, path, stream) : noteSource(a.opened, path);
 	frame.shownName = uint32_t(a.names.size());
 	a.names.push_back(standardInput ? "{standard input}" : shownName(path));
 	frame.conditionsAtStart = a.conditions.size();

@@ -116,7 +116,7 @@ static const char* lineEnd(const char* p, const char* textEnd)
 // before `textEnd`, or at the end of a file read whole.
 static bool lineInWindow(const Frame& frame, const char* p, const char* textEnd)
 {
-	return !frame.stream || memchr(p, '\n', size_t(textEnd - p)) != nullptr;
+	return !readsOn(frame) || memchr(p, '\n', size_t(textEnd - p)) != nullptr;
 }
 
 size_t cutLine(Assembly& a, Frame& frame, bool& plain)

@@ -22,13 +22,28 @@ void readGasSource(ScanState& scan, const char* path, const IncludeFrame* namedI
 	takeSpans(scan);
 }
 
+// The output of the command of one source, as the reading takes it.
+struct PreprocessedSource {
+	Preprocessing* p;
+	size_t index;
+};
+
+static ssize_t readPreprocessedSource(void* context, char* buffer, size_t size)
+{
+	PreprocessedSource& source = *static_cast<PreprocessedSource*>(context);
+	return readPreprocessed(*source.p, source.index, buffer, size);
+}
+
 void readPreprocessedSources(ScanState& scan, const char* command, const std::vector<const char*>& sources)
 {
 	GasRun& run = *scan.gas;
 	Preprocessing p;
 	startPreprocessing(p, command, sources);
 	for (size_t i = 0; i < sources.size(); i++) {
-		gasAssemble(run.settings, sources[i], scan.opened, run.result, nullptr, preprocessedSource(p, i));
+		beginSource(p, i);
+		PreprocessedSource source{&p, i};
+		SourceReader reader{readPreprocessedSource, &source};
+		gasAssemble(run.settings, sources[i], scan.opened, run.result, nullptr, &reader);
 		finishSource(p, i);
 		takeSpans(scan);
 	}

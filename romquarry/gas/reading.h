@@ -6,10 +6,19 @@
 
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <vector>
 
 #include "romquarry/scan/base_rom.h"
+
+// A source read through a function instead of from a file: `read` puts at
+// most `size` bytes of it into `buffer` and returns how many, 0 at its end,
+// or -1 with errno set where it fails.
+struct SourceReader {
+	ssize_t (*read)(void* context, char* buffer, size_t size);
+	void* context;
+};
 
 // One executed .incbin of the base ROM.
 struct GasSpan {

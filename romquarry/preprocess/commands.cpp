@@ -3,14 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <new>
-#include <poll.h>
 #include <spawn.h>
-#include <sys/signalfd.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/fail.h"
+#include "common/platform.h"
 #include "common/shown_name.h"
 #include "common/signals.h"
 #include "romquarry/messages/include_context.h"
@@ -32,6 +31,9 @@ static const size_t AHEAD_PER_PROCESSOR = 2;
 static const int PIPE_BYTES = 1 << 20;
 // How long ended commands get to go before they are killed.
 static const int END_GRACE_MS = 2000;
+// How often a wait looks whether a held signal has arrived: those stay
+// blocked, and only SIGCHLD ends a wait early.
+static const int INTERRUPT_CHECK_MS = 100;
 
 static void closeFd(int& fd)
 {
@@ -63,12 +65,47 @@ static bool reapCommands(Preprocessing& p)
 	return any;
 }
 
-// Takes the SIGCHLD notes the signalfd holds.
-static void drainChildSignals(Preprocessing& p)
+// SIGCHLD is let in only while a wait is under way, which it ends.
+static void noteChildEnded(int) {}
+
+// Waits until one of `fds` (all below `count`) can be read, a child has
+// ended or `ms` have gone by; `fds` then holds those that can be read.
+static void waitUntil(const Preprocessing& p, fd_set& fds, int count, int ms)
 {
-	signalfd_siginfo info[8];
-	while (read(p.childEnded, info, sizeof info) > 0) {
+	timespec timeout{ms / 1000, long(ms % 1000) * 1000000};
+	if (pselect(count, &fds, nullptr, nullptr, &timeout, &p.waiting) <= 0)
+		FD_ZERO(&fds);
+}
+
+// A pipe as large as the system lets it be, where it tells.
+#if ROMTOOLS_PIPE_SIZE
+
+static void enlargePipe(int fd, int bytes)
+{
+	fcntl(fd, F_SETPIPE_SZ, bytes);
+}
+
+#else
+
+static void enlargePipe(int, int) {}
+
+#endif
+
+// A pipe whose ends are closed on exec; false with errno set where there
+// is none, or where an end would be past what a wait can watch.
+static bool openPipe(int ends[2])
+{
+	if (pipe(ends) != 0)
+		return false;
+	if (ends[0] >= FD_SETSIZE || ends[1] >= FD_SETSIZE || fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0 ||
+	    fcntl(ends[1], F_SETFD, FD_CLOEXEC) != 0) {
+		int error = ends[0] >= FD_SETSIZE || ends[1] >= FD_SETSIZE ? EMFILE : errno;
+		close(ends[0]);
+		close(ends[1]);
+		errno = error;
+		return false;
 	}
+	return true;
 }
 
 // Ends every command still running and waits for each: a TERM to its
@@ -83,9 +120,9 @@ static void endCommands(Preprocessing& p)
 		}
 	}
 	for (int waited = 0; p.running > 0 && waited < END_GRACE_MS; waited += 50) {
-		pollfd fd{p.childEnded, POLLIN, 0};
-		poll(&fd, 1, 50);
-		drainChildSignals(p);
+		fd_set none;
+		FD_ZERO(&none);
+		waitUntil(p, none, 0, 50);
 		reapCommands(p);
 	}
 	for (size_t i = 0; i < p.started; i++) {
@@ -102,17 +139,12 @@ static void endCommands(Preprocessing& p)
 	}
 }
 
-// A signal that ends the run has arrived: the commands are ended and
+// Where a signal that ends the run has arrived, the commands are ended and
 // waited for, then the signal is let go, and ends the process.
 static void actOnInterrupt(Preprocessing& p)
 {
-	if (!interruptPending(p.previous)) {
-		// Only signals that are ignored: taken, and nothing more.
-		signalfd_siginfo info;
-		while (read(p.interrupted, &info, sizeof info) > 0) {
-		}
+	if (!interruptPending(p.previous))
 		return;
-	}
 	endCommands(p);
 	releaseInterrupts(p.previous);
 }
@@ -135,21 +167,19 @@ static void startCommand(Preprocessing& p, Command& c)
 		}
 	}
 	int out[2], err[2];
-	if (pipe2(out, O_CLOEXEC) != 0) {
+	if (!openPipe(out)) {
 		c.startError = errno;
 		closeFd(in);
 		return;
 	}
-	if (pipe2(err, O_CLOEXEC) != 0) {
+	if (!openPipe(err)) {
 		c.startError = errno;
 		closeFd(in);
 		closeFd(out[0]);
 		closeFd(out[1]);
 		return;
 	}
-#ifdef F_SETPIPE_SZ
-	fcntl(out[0], F_SETPIPE_SZ, PIPE_BYTES);
-#endif
+	enlargePipe(out[0], PIPE_BYTES);
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
 	if (in >= 0)
@@ -233,37 +263,32 @@ static void readErrors(Preprocessing& p, size_t index)
 // signals.
 static bool waitForCommands(Preprocessing& p, bool wantOutput)
 {
-	std::vector<pollfd> fds;
+	fd_set fds;
+	FD_ZERO(&fds);
+	int count = 0;
+	int out = wantOutput ? p.commands[p.reading].out : -1;
+	if (out >= 0) {
+		FD_SET(out, &fds);
+		count = out + 1;
+	}
 	std::vector<size_t> errorsOf;
-	fds.push_back(pollfd{p.interrupted, POLLIN, 0});
-	fds.push_back(pollfd{p.childEnded, POLLIN, 0});
-	Command& current = p.commands[p.reading];
-	if (wantOutput)
-		fds.push_back(pollfd{current.out, POLLIN, 0});
 	for (size_t i = p.reading; i < p.started; i++) {
 		Command& c = p.commands[i];
 		if (c.err >= 0 && (i == p.reading || c.errors.size() < ERRORS_HELD)) {
-			fds.push_back(pollfd{c.err, POLLIN, 0});
+			FD_SET(c.err, &fds);
+			count = c.err >= count ? c.err + 1 : count;
 			errorsOf.push_back(i);
 		}
 	}
-	int n;
-	do
-		n = poll(fds.data(), fds.size(), -1);
-	while (n < 0 && errno == EINTR);
-	if (fds[0].revents)
-		actOnInterrupt(p);
-	if (fds[1].revents) {
-		drainChildSignals(p);
-		if (reapCommands(p))
-			startMore(p);
+	waitUntil(p, fds, count, INTERRUPT_CHECK_MS);
+	actOnInterrupt(p);
+	if (reapCommands(p))
+		startMore(p);
+	for (size_t i : errorsOf) {
+		if (FD_ISSET(p.commands[i].err, &fds))
+			readErrors(p, i);
 	}
-	size_t first = wantOutput ? 3 : 2;
-	for (size_t k = 0; k < errorsOf.size(); k++) {
-		if (fds[first + k].revents)
-			readErrors(p, errorsOf[k]);
-	}
-	return wantOutput && fds[2].revents != 0;
+	return out >= 0 && FD_ISSET(out, &fds);
 }
 
 // The source's command that failed, the other commands ended first.
@@ -331,34 +356,26 @@ void startPreprocessing(Preprocessing& p, const char* command, const std::vector
 	long online = sysconf(_SC_NPROCESSORS_ONLN);
 	p.processors = online > 0 ? size_t(online) : 1;
 	// Children that have ended are waited for here, so none is taken away
-	// by an inherited SIGCHLD that is ignored.
-	signal(SIGCHLD, SIG_DFL);
+	// by an inherited SIGCHLD that is ignored; and one that ends, ends a
+	// wait.
 	holdInterrupts(p.previous);
-	sigset_t held;
-	sigprocmask(SIG_BLOCK, nullptr, &held);
 	sigset_t child;
 	sigemptyset(&child);
 	sigaddset(&child, SIGCHLD);
-	sigprocmask(SIG_BLOCK, &child, nullptr);
-	p.interrupted = signalfd(-1, &held, SFD_CLOEXEC | SFD_NONBLOCK);
-	p.childEnded = signalfd(-1, &child, SFD_CLOEXEC | SFD_NONBLOCK);
-	if (p.interrupted < 0 || p.childEnded < 0)
+	sigprocmask(SIG_BLOCK, &child, &p.waiting);
+	sigdelset(&p.waiting, SIGCHLD);
+	struct sigaction action {};
+	action.sa_handler = noteChildEnded;
+	sigemptyset(&action.sa_mask);
+	action.sa_flags = SA_NOCLDSTOP;
+	if (sigaction(SIGCHLD, &action, nullptr) != 0)
 		fail(MSG_PREPROCESS_START, shownName(sources[0]).c_str());
 	startMore(p);
 }
 
-// The stream of a source's output: its command's pipe, read as the
-// commands allow.
-struct CommandStream {
-	Preprocessing* p;
-	size_t index;
-};
-
-static ssize_t readCommandOutput(void* cookie, char* buffer, size_t size)
+ssize_t readPreprocessed(Preprocessing& p, size_t index, char* buffer, size_t size)
 {
-	CommandStream& stream = *static_cast<CommandStream*>(cookie);
-	Preprocessing& p = *stream.p;
-	Command& c = p.commands[stream.index];
+	Command& c = p.commands[index];
 	for (;;) {
 		if (c.out < 0)
 			return 0;
@@ -374,18 +391,12 @@ static ssize_t readCommandOutput(void* cookie, char* buffer, size_t size)
 		// The end: whether the command succeeded decides before the
 		// reading sees the end of its text.
 		closeFd(c.out);
-		waitForEnd(p, stream.index);
+		waitForEnd(p, index);
 		return 0;
 	}
 }
 
-static int closeCommandOutput(void* cookie)
-{
-	delete static_cast<CommandStream*>(cookie);
-	return 0;
-}
-
-FILE* preprocessedSource(Preprocessing& p, size_t index)
+void beginSource(Preprocessing& p, size_t index)
 {
 	p.reading = index;
 	startMore(p);
@@ -396,14 +407,6 @@ FILE* preprocessedSource(Preprocessing& p, size_t index)
 	// have been had it come now.
 	if (c.errors.size() >= ERRORS_HELD)
 		passErrorsThrough(c, ERRORS_HELD / 2);
-	cookie_io_functions_t functions{readCommandOutput, nullptr, nullptr, closeCommandOutput};
-	FILE* stream = fopencookie(new CommandStream{&p, index}, "r", functions);
-	if (!stream)
-		throw std::bad_alloc();
-	// A buffer as large as the reading's blocks, which are then read into
-	// at once.
-	setvbuf(stream, nullptr, _IOFBF, 1 << 16);
-	return stream;
 }
 
 void finishSource(Preprocessing& p, size_t index)
@@ -434,8 +437,7 @@ void finishSource(Preprocessing& p, size_t index)
 void endPreprocessing(Preprocessing& p)
 {
 	endCommands(p);
-	closeFd(p.interrupted);
-	closeFd(p.childEnded);
+	signal(SIGCHLD, SIG_DFL);
 	// The mask before the hold has SIGCHLD as it was, too.
 	releaseInterrupts(p.previous);
 }

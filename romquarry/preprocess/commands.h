@@ -6,7 +6,6 @@
 #ifndef ROMQUARRY_PREPROCESS_COMMANDS_H
 #define ROMQUARRY_PREPROCESS_COMMANDS_H
 
-#include <cstdio>
 #include <signal.h>
 #include <string>
 #include <sys/types.h>
@@ -36,18 +35,23 @@ struct Preprocessing {
 	size_t running = 0;  // started and not yet waited for
 	size_t reading = 0;  // the source whose output is being read
 	size_t processors = 1; // how many may run at once
-	int childEnded = -1; // a signalfd for SIGCHLD
-	int interrupted = -1; // a signalfd for the held signals, never read
 	sigset_t previous;   // the signal mask before the hold
+	sigset_t waiting;    // the mask while waiting: the hold, SIGCHLD let in
 };
 
 // Holds the signals and starts the first commands, one per source of
 // `sources`, in order.
 void startPreprocessing(Preprocessing& p, const char* command, const std::vector<const char*>& sources);
 
-// The standard output of the command of source `index` (the next in
-// order), read as it comes: at its end, a command that failed ends the run.
-FILE* preprocessedSource(Preprocessing& p, size_t index);
+// The source at `index` (the next in order) is to be read: a command that
+// could not be started ends the run.
+void beginSource(Preprocessing& p, size_t index);
+
+// Reads into `buffer` at most `size` bytes of the standard output of the
+// command of source `index`, as it comes: how many, 0 at its end (where a
+// command that failed ends the run instead), -1 with errno set where the
+// pipe cannot be read.
+ssize_t readPreprocessed(Preprocessing& p, size_t index, char* buffer, size_t size);
 
 // The source at `index` has been read: the rest of its command's output is
 // passed over, the command waited for (one that failed ends the run) and

@@ -66,6 +66,10 @@ struct Body {
 	std::string text;
 	std::vector<Location> shown;
 	std::vector<Place> places;
+	// For each statement, the length of its name where it is a data
+	// directive that changes nothing the reading keeps, written with a blank
+	// behind it (so that nothing put in can change the name); 0 elsewhere.
+	std::vector<uint8_t> inert;
 	// A macro's or .irp/.irpc's: `text` cut at its parameters (and "\@").
 	std::vector<BodyPiece> pieces;
 };
@@ -79,6 +83,13 @@ struct Macro {
 	// Whether the body holds an .incbin or .include: calling it where a
 	// condition cannot be decided would leave its bytes undecided too.
 	bool takesFiles;
+	// Whether every statement of the body is one that changes nothing (see
+	// Body::inert) whatever is put in, as long as the values of the
+	// parameters in `leading`, which start some statement's operands, are
+	// neither empty nor start with a blank, a colon or an equals sign: a
+	// call then only counts, and no frame need be read.
+	bool quiet;
+	std::vector<size_t> leading;
 	std::shared_ptr<const Body> body;
 };
 
@@ -337,6 +348,10 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened = nullptr, bool
 // off, in `statement`, with a.at and a.place set to where it stands. False
 // at the end of that frame (which is not popped).
 bool nextStatement(Assembly& a, std::string_view& statement);
+// Passes over the statements of the innermost body, where one is being
+// expanded and assembled, that change nothing (see Body::inert), at most
+// `most` of them; returns how many.
+size_t skipInertStatements(Assembly& a, size_t most);
 // Pops the innermost frame, starting the next pass of a repeat instead
 // where one is left. False where the frame is gone.
 bool endFrame(Assembly& a);
@@ -426,6 +441,14 @@ void checkExpansionRoom(const Assembly& a, size_t size, size_t room);
 // `text` cut where "\NAME" of a parameter in `names` stands, where "\()"
 // stands (taken out) and, with `calls`, where "\@" stands.
 std::vector<BodyPiece> cutBody(std::string_view text, const std::vector<std::string>& names, bool calls);
+// Whether a macro body whose text is cut into `pieces` is quiet (see
+// Macro::quiet), with the parameters that start operands into `leading`.
+bool quietBody(const Body& body, const std::vector<BodyPiece>& pieces, std::vector<size_t>& leading);
+// How long the text cut into `pieces` is with the values put in (as
+// substitute puts them).
+size_t substitutedSize(const std::vector<BodyPiece>& pieces, const std::string_view* values, uint64_t calls);
+// Ends the run if another macro call or repeat would nest too deep.
+void checkExpansionDepth(const Assembly& a);
 // Into `out`: `text`, cut into `pieces`, with the values put in, parameter
 // i's `values[i]` and the number `calls` in decimal for "\@"; the run ends
 // if that takes more than `room` bytes.

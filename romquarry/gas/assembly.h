@@ -74,6 +74,18 @@ struct Body {
 	std::vector<BodyPiece> pieces;
 };
 
+// Macro names are short and looked up on nearly every statement of event
+// scripts: a hash computed inline rather than through the library's call.
+struct MacroNameHash {
+	size_t operator()(const std::string& name) const
+	{
+		uint64_t h = 0xcbf29ce484222325u; // FNV-1a
+		for (char c : name)
+			h = (h ^ uint8_t(c)) * 0x100000001b3u;
+		return size_t(h);
+	}
+};
+
 struct Macro {
 	std::string name; // as defined
 	std::vector<std::string> params;
@@ -290,7 +302,7 @@ struct Assembly {
 	std::vector<std::string_view> labels = {};
 	std::unordered_set<std::string_view> labelIndex = {};
 	size_t labelsIndexed = 0;
-	std::unordered_map<std::string, Macro> macros = {}; // by lower-case name
+	std::unordered_map<std::string, Macro, MacroNameHash> macros = {}; // by lower-case name
 	// The lower-case first characters that macro names have had: a
 	// statement whose name starts with another calls no macro, which most
 	// (directives, instructions) are told by without a lookup.
@@ -398,7 +410,16 @@ void gasWarn(const Assembly& a, const char* format, ...) ROMTOOLS_PRINTF(2, 3);
 
 // Statements (statement.cpp).
 std::string lowerCase(std::string_view text);
-std::string_view trimBlanks(std::string_view text);
+// Inline: it is called several times on every statement.
+inline std::string_view trimBlanks(std::string_view text)
+{
+	size_t start = 0, end = text.size();
+	while (start < end && isTrimmed(text[start]))
+		start++;
+	while (end > start && isTrimmed(text[end - 1]))
+		end--;
+	return text.substr(start, end - start);
+}
 // The first word of the statement (a directive, macro or instruction name)
 // and, in `rest`, what follows it with blanks in front taken off.
 std::string_view statementName(std::string_view statement, std::string_view& rest);

@@ -39,10 +39,13 @@ void gasAssemble(const GasSettings& settings, const char* path, SourceList& open
 	while (!a.frames.empty() && !a.ended) {
 		// Statements that change nothing are passed over, counted as read,
 		// up to the limit: the one past it is read and refused.
-		if (settings.statementsMax == 0)
+		if (a.frames.back().kind == FRAME_FILE) {
+			// Files' statements are read one by one.
+		} else if (settings.statementsMax == 0) {
 			skipInertStatements(a, SIZE_MAX);
-		else if (statements < settings.statementsMax)
+		} else if (statements < settings.statementsMax) {
 			statements += skipInertStatements(a, size_t(settings.statementsMax - statements));
+		}
 		if (!nextStatement(a, statement)) {
 			endFrame(a);
 			continue;

@@ -468,8 +468,9 @@ bool quietBody(const Body& body, const std::vector<BodyPiece>& pieces, std::vect
 // How long the text cut into `pieces` is with the values put in (as
 // substitute puts them).
 size_t substitutedSize(const std::vector<BodyPiece>& pieces, const std::string_view* values, uint64_t calls);
-// Ends the run if another macro call or repeat would nest too deep.
-void checkExpansionDepth(const Assembly& a);
+// Ends the run where an expansion of `size` bytes would not fit beside the
+// open ones or would nest too deep, as opening one would.
+void checkQuietExpansion(const Assembly& a, size_t size);
 // Into `out`: `text`, cut into `pieces`, with the values put in, parameter
 // i's `values[i]` and the number `calls` in decimal for "\@"; the run ends
 // if that takes more than `room` bytes.

@@ -247,11 +247,28 @@ void keepSpareText(Assembly& a, std::string& text)
 		a.spareTexts.push_back(std::move(text));
 }
 
-void checkExpansionDepth(const Assembly& a)
+// Ends the run if another macro call or repeat would nest too deep.
+static void checkExpansionDepth(const Assembly& a)
 {
 	size_t open = 0;
 	for (const Frame& f : a.frames)
 		open += f.kind != FRAME_FILE ? 1 : 0;
+	if (open >= EXPANSIONS_MAX)
+		gasFail(a, GAS_MACROS_NESTED);
+}
+
+void checkQuietExpansion(const Assembly& a, size_t size)
+{
+	// The frames counted once for both limits, checked in the order in
+	// which an expansion meets them.
+	size_t used = 0, open = 0;
+	for (const Frame& f : a.frames) {
+		if (f.kind != FRAME_FILE) {
+			used += f.text.size();
+			open++;
+		}
+	}
+	checkExpansionRoom(a, size, used < EXPANSION_TEXT_MAX ? EXPANSION_TEXT_MAX - used : 0);
 	if (open >= EXPANSIONS_MAX)
 		gasFail(a, GAS_MACROS_NESTED);
 }

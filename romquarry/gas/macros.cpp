@@ -157,9 +157,8 @@ static bool quietCall(Assembly& a, const Macro& macro, const std::string_view* v
 		if (value.empty() || isTrimmed(value[0]) || value[0] == ':' || value[0] == '=')
 			return false;
 	}
-	checkExpansionRoom(a, substitutedSize(macro.body->pieces, values, a.macroCalls), expansionRoom(a, nullptr));
+	checkQuietExpansion(a, substitutedSize(macro.body->pieces, values, a.macroCalls));
 	a.macroCalls++;
-	checkExpansionDepth(a);
 	// Where reading the last statement would have left the reading.
 	if (!macro.body->shown.empty()) {
 		a.at = macro.body->shown.back();
@@ -187,8 +186,10 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 	for (size_t i = 0, start = 0; i < a.argumentEnds.size(); start = a.argumentEnds[i++]) {
 		std::string_view argument(a.argumentText.data() + start, a.argumentEnds[i] - start);
 		size_t equals = argument.find('=');
+		// A keyword argument's name ends at its '=': without one, none is
+		// looked for.
 		size_t k = 0;
-		while (k < argument.size() && isSymbolChar(argument[k]))
+		while (equals != std::string_view::npos && k < equals && isSymbolChar(argument[k]))
 			k++;
 		if (k > 0 && k == equals && argument.compare(equals, 2, "==") != 0) {
 			auto named = std::find(macro.params.begin(), macro.params.end(), argument.substr(0, k));

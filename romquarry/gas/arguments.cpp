@@ -129,8 +129,7 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 			// What comes up to the next comma, quote, character constant or
 			// blank is taken as it stands.
 			size_t run = i + 1;
-			while (run < text.size() && text[run] != ',' && text[run] != '"' && text[run] != '\'' &&
-			       !isBlank(text[run]))
+			while (run < text.size() && !inCharClass(text[run], CHAR_ARGUMENT_STOP))
 				run++;
 			out.append(text.data() + i, run - i);
 			i = run;

@@ -66,8 +66,24 @@ struct Body {
 	std::string text;
 	std::vector<Location> shown;
 	std::vector<Place> places;
+	// For each statement, the length of its name where it is a data
+	// directive that changes nothing the reading keeps, written with a blank
+	// behind it (so that nothing put in can change the name); 0 elsewhere.
+	std::vector<uint8_t> inert;
 	// A macro's or .irp/.irpc's: `text` cut at its parameters (and "\@").
 	std::vector<BodyPiece> pieces;
+};
+
+// Macro names are short and looked up on nearly every statement of event
+// scripts: a hash computed inline rather than through the library's call.
+struct MacroNameHash {
+	size_t operator()(const std::string& name) const
+	{
+		uint64_t h = 0xcbf29ce484222325u; // FNV-1a
+		for (char c : name)
+			h = (h ^ uint8_t(c)) * 0x100000001b3u;
+		return size_t(h);
+	}
 };
 
 struct Macro {
@@ -79,6 +95,13 @@ struct Macro {
 	// Whether the body holds an .incbin or .include: calling it where a
 	// condition cannot be decided would leave its bytes undecided too.
 	bool takesFiles;
+	// Whether every statement of the body is one that changes nothing (see
+	// Body::inert) whatever is put in, as long as the values of the
+	// parameters in `leading`, which start some statement's operands, are
+	// neither empty nor start with a blank, a colon or an equals sign: a
+	// call then only counts, and no frame need be read.
+	bool quiet;
+	std::vector<size_t> leading;
 	std::shared_ptr<const Body> body;
 };
 
@@ -282,7 +305,7 @@ struct Assembly {
 	std::vector<std::string_view> labels = {};
 	std::unordered_set<std::string_view> labelIndex = {};
 	size_t labelsIndexed = 0;
-	std::unordered_map<std::string, Macro> macros = {}; // by lower-case name
+	std::unordered_map<std::string, Macro, MacroNameHash> macros = {}; // by lower-case name
 	// The lower-case first characters that macro names have had: a
 	// statement whose name starts with another calls no macro, which most
 	// (directives, instructions) are told by without a lookup.
@@ -344,6 +367,10 @@ bool readsOn(const Frame& frame);
 // off, in `statement`, with a.at and a.place set to where it stands. False
 // at the end of that frame (which is not popped).
 bool nextStatement(Assembly& a, std::string_view& statement);
+// Passes over the statements of the innermost body, where one is being
+// expanded and assembled, that change nothing (see Body::inert), at most
+// `most` of them; returns how many.
+size_t skipInertStatements(Assembly& a, size_t most);
 // Pops the innermost frame, starting the next pass of a repeat instead
 // where one is left. False where the frame is gone.
 bool endFrame(Assembly& a);
@@ -390,7 +417,16 @@ void gasWarn(const Assembly& a, const char* format, ...) ROMTOOLS_PRINTF(2, 3);
 
 // Statements (statement.cpp).
 std::string lowerCase(std::string_view text);
-std::string_view trimBlanks(std::string_view text);
+// Inline: it is called several times on every statement.
+inline std::string_view trimBlanks(std::string_view text)
+{
+	size_t start = 0, end = text.size();
+	while (start < end && isTrimmed(text[start]))
+		start++;
+	while (end > start && isTrimmed(text[end - 1]))
+		end--;
+	return text.substr(start, end - start);
+}
 // The first word of the statement (a directive, macro or instruction name)
 // and, in `rest`, what follows it with blanks in front taken off.
 std::string_view statementName(std::string_view statement, std::string_view& rest);
@@ -433,6 +469,15 @@ void checkExpansionRoom(const Assembly& a, size_t size, size_t room);
 // `text` cut where "\NAME" of a parameter in `names` stands, where "\()"
 // stands (taken out) and, with `calls`, where "\@" stands.
 std::vector<BodyPiece> cutBody(std::string_view text, const std::vector<std::string>& names, bool calls);
+// Whether a macro body whose text is cut into `pieces` is quiet (see
+// Macro::quiet), with the parameters that start operands into `leading`.
+bool quietBody(const Body& body, const std::vector<BodyPiece>& pieces, std::vector<size_t>& leading);
+// How long the text cut into `pieces` is with the values put in (as
+// substitute puts them).
+size_t substitutedSize(const std::vector<BodyPiece>& pieces, const std::string_view* values, uint64_t calls);
+// Ends the run where an expansion of `size` bytes would not fit beside the
+// open ones or would nest too deep, as opening one would.
+void checkQuietExpansion(const Assembly& a, size_t size);
 // Into `out`: `text`, cut into `pieces`, with the values put in, parameter
 // i's `values[i]` and the number `calls` in decimal for "\@"; the run ends
 // if that takes more than `room` bytes.

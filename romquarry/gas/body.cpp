@@ -22,6 +22,33 @@ bool containsFileDirective(const std::string& text)
 	return lower.find(".incbin") != std::string::npos || lower.find(".include") != std::string::npos;
 }
 
+// The data directives that fill event scripts and tables: assembled, they
+// emit bytes and change nothing the reading keeps.
+static const std::string_view INERT_DIRECTIVES[] = {
+	".byte", ".2byte", ".4byte", ".8byte", ".hword", ".short", ".word", ".long", ".int", ".quad",
+};
+
+// The length of the statement's name where it is one of those directives
+// with a blank behind it, 0 otherwise. Whatever is put in for parameters
+// then comes after the name and cannot change it; only a colon or an equals
+// sign put in first could still make the statement a label or an
+// assignment, which is checked when it is expanded.
+static uint8_t inertNameLength(std::string_view statement)
+{
+	size_t n = 0;
+	while (n < statement.size() && isSymbolChar(statement[n]))
+		n++;
+	if (n == 0 || statement[0] != '.' || n >= statement.size() || !isBlank(statement[n]))
+		return 0;
+	char buffer[NAME_BUFFER];
+	std::string_view lower = lowerCaseName(statement.substr(0, n), buffer);
+	for (std::string_view name : INERT_DIRECTIVES) {
+		if (lower == name)
+			return uint8_t(n);
+	}
+	return 0;
+}
+
 // One statement of a body, where it stands.
 static void appendStatement(const Assembly& a, Body& body, std::string_view statement)
 {
@@ -29,6 +56,7 @@ static void appendStatement(const Assembly& a, Body& body, std::string_view stat
 	body.text += '\n';
 	body.shown.push_back(a.at);
 	body.places.push_back(a.place);
+	body.inert.push_back(inertNameLength(statement));
 }
 
 void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const char* closer,
@@ -116,24 +144,70 @@ std::vector<BodyPiece> cutBody(std::string_view text, const std::vector<std::str
 	return pieces;
 }
 
-void substitute(const Assembly& a, std::string_view text, const std::vector<BodyPiece>& pieces,
-                const std::string_view* values, uint64_t calls, size_t room, std::string& out)
+bool quietBody(const Body& body, const std::vector<BodyPiece>& pieces, std::vector<size_t>& leading)
+{
+	leading.clear();
+	std::string_view text = body.text;
+	size_t line = 0;  // where the statement at hand starts
+	size_t piece = 0; // the first piece that ends at or after it
+	for (uint8_t name : body.inert) {
+		if (name == 0)
+			return false;
+		size_t end = text.find('\n', line);
+		size_t at = line + name;
+		while (at < end && isTrimmed(text[at]))
+			at++;
+		while (piece < pieces.size() && pieces[piece].start + pieces[piece].size < at)
+			piece++;
+		if (at < end && (text[at] == ':' || text[at] == '='))
+			return false;
+		// A backslash that ends a piece is where something is put in; any
+		// other stands as written.
+		if (at < end && text[at] == '\\' && piece < pieces.size() && pieces[piece].start + pieces[piece].size == at &&
+		    piece + 1 < pieces.size()) {
+			int put = pieces[piece].put;
+			if (put == PUT_NOTHING)
+				return false;
+			if (put >= 0 && std::find(leading.begin(), leading.end(), size_t(put)) == leading.end())
+				leading.push_back(size_t(put));
+		}
+		line = end + 1;
+	}
+	return true;
+}
+
+size_t substitutedSize(const std::vector<BodyPiece>& pieces, const std::string_view* values, uint64_t calls)
 {
 	char digits[24];
-	std::string_view number;
-	// The size first: values come from text that was itself held to the
-	// room, so this cannot wrap.
+	size_t number = 0; // digits of `calls`, once needed
 	size_t size = 0;
 	for (const BodyPiece& piece : pieces) {
 		size += piece.size;
 		if (piece.put >= 0) {
 			size += values[piece.put].size();
 		} else if (piece.put == PUT_CALLS) {
-			if (number.empty())
-				number = std::string_view(digits, size_t(std::to_chars(digits, digits + sizeof digits, calls).ptr - digits));
-			size += number.size();
+			if (number == 0)
+				number = size_t(std::to_chars(digits, digits + sizeof digits, calls).ptr - digits);
+			size += number;
 		}
 	}
+	return size;
+}
+
+void substitute(const Assembly& a, std::string_view text, const std::vector<BodyPiece>& pieces,
+                const std::string_view* values, uint64_t calls, size_t room, std::string& out)
+{
+	char digits[24];
+	std::string_view number;
+	for (const BodyPiece& piece : pieces) {
+		if (piece.put == PUT_CALLS) {
+			number = std::string_view(digits, size_t(std::to_chars(digits, digits + sizeof digits, calls).ptr - digits));
+			break;
+		}
+	}
+	// Values come from text that was itself held to the room, so the size
+	// cannot wrap.
+	size_t size = substitutedSize(pieces, values, calls);
 	checkExpansionRoom(a, size, room);
 	out.resize(size);
 	char* to = &out[0];
@@ -173,13 +247,35 @@ void keepSpareText(Assembly& a, std::string& text)
 		a.spareTexts.push_back(std::move(text));
 }
 
-Frame& openExpansion(Assembly& a)
+// Ends the run if another macro call or repeat would nest too deep.
+static void checkExpansionDepth(const Assembly& a)
 {
 	size_t open = 0;
 	for (const Frame& f : a.frames)
 		open += f.kind != FRAME_FILE ? 1 : 0;
 	if (open >= EXPANSIONS_MAX)
 		gasFail(a, GAS_MACROS_NESTED);
+}
+
+void checkQuietExpansion(const Assembly& a, size_t size)
+{
+	// The frames counted once for both limits, checked in the order in
+	// which an expansion meets them.
+	size_t used = 0, open = 0;
+	for (const Frame& f : a.frames) {
+		if (f.kind != FRAME_FILE) {
+			used += f.text.size();
+			open++;
+		}
+	}
+	checkExpansionRoom(a, size, used < EXPANSION_TEXT_MAX ? EXPANSION_TEXT_MAX - used : 0);
+	if (open >= EXPANSIONS_MAX)
+		gasFail(a, GAS_MACROS_NESTED);
+}
+
+Frame& openExpansion(Assembly& a)
+{
+	checkExpansionDepth(a);
 	Frame& frame = a.frames.emplace_back();
 	frame.from = a.at;
 	frame.conditionsAtStart = a.conditions.size();

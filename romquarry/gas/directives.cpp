@@ -289,8 +289,12 @@ bool isDirective(std::string_view name)
 // assembler looks at even where it skips statements.
 static bool startsAsConditional(std::string_view name)
 {
-	std::string lower = lowerCase(name.substr(0, 6));
-	auto starts = [&](const char* prefix) { return lower.compare(0, strlen(prefix), prefix) == 0; };
+	// Each of the prefixes starts with the dot: most names are told by it.
+	if (name.empty() || name[0] != '.')
+		return false;
+	char buffer[NAME_BUFFER];
+	std::string_view lower = lowerCaseName(name.substr(0, 6), buffer);
+	auto starts = [&](std::string_view prefix) { return lower.substr(0, prefix.size()) == prefix; };
 	return starts(".if") || starts(".else") || starts(".endif") || starts(".endc");
 }
 

@@ -3,6 +3,7 @@
 #include "romquarry/gas/gas.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "romquarry/gas/assembly.h"
@@ -36,6 +37,15 @@ void gasAssemble(const GasSettings& settings, const char* path, SourceList& open
 	std::string_view statement;
 	uint64_t statements = 0;
 	while (!a.frames.empty() && !a.ended) {
+		// Statements that change nothing are passed over, counted as read,
+		// up to the limit: the one past it is read and refused.
+		if (a.frames.back().kind == FRAME_FILE) {
+			// Files' statements are read one by one.
+		} else if (settings.statementsMax == 0) {
+			skipInertStatements(a, SIZE_MAX);
+		} else if (statements < settings.statementsMax) {
+			statements += skipInertStatements(a, size_t(settings.statementsMax - statements));
+		}
 		if (!nextStatement(a, statement)) {
 			endFrame(a);
 			continue;

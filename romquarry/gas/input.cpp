@@ -268,6 +268,50 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 	return true;
 }
 
+size_t skipInertStatements(Assembly& a, size_t most)
+{
+	Frame& frame = a.frames.back();
+	if (frame.kind == FRAME_FILE)
+		return 0;
+	const std::vector<uint8_t>& inert = frame.body->inert;
+	size_t index = frame.index;
+	if (index >= inert.size() || inert[index] == 0 || most == 0 || !assembling(a))
+		return 0;
+	const char* text = frame.text.data();
+	const char* end = text + frame.text.size();
+	const char* line = text + frame.pos;
+	size_t last = index + std::min(most, inert.size() - index);
+	// Each line of the text is the body's statement of the same index, its
+	// parameters put in: the name stands first, as written.
+	while (index < last && inert[index] != 0 && line < end) {
+		const char* newline = static_cast<const char*>(memchr(line, '\n', size_t(end - line)));
+		const char* stop = newline ? newline : end;
+		const char* after = line + inert[index];
+		// What was put in behind the name must not make it a label's or
+		// an assigned symbol's, as reading the statement would.
+		const char* colon = after;
+		while (colon < stop && isBlank(*colon))
+			colon++;
+		if (colon < stop && *colon == ':')
+			break;
+		const char* equals = after;
+		while (equals < stop && isTrimmed(*equals))
+			equals++;
+		if (equals < stop && *equals == '=')
+			break;
+		line = stop + 1;
+		index++;
+	}
+	size_t skipped = index - frame.index;
+	if (skipped > 0) {
+		frame.pos = size_t(line - text);
+		frame.index = index;
+		a.at = frame.body->shown[index - 1];
+		a.place = frame.body->places[index - 1];
+	}
+	return skipped;
+}
+
 bool endFrame(Assembly& a)
 {
 	Frame& frame = a.frames.back();

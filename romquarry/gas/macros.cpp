@@ -72,6 +72,7 @@ void defineMacro(Assembly& a, std::string_view rest)
 		return;
 	macro.takesFiles = containsFileDirective(body->text);
 	body->pieces = cutBody(body->text, macro.params, true);
+	macro.quiet = quietBody(*body, body->pieces, macro.leading);
 	macro.body = std::move(body);
 	std::string key = lowerCase(macro.name);
 	a.macroStarts.set(uint8_t(key[0]));
@@ -143,6 +144,29 @@ static std::string separatedByBlanks(std::string_view arguments)
 	return text;
 }
 
+// A call of a quiet macro (see Macro::quiet) where its statements would be
+// assembled and change nothing: what expanding it would check is checked,
+// and it is counted, but its text is neither made nor read. False where it
+// must be expanded: a limit on the statements read counts each of them.
+static bool quietCall(Assembly& a, const Macro& macro, const std::string_view* values)
+{
+	if (a.settings.statementsMax != 0 || !assembling(a))
+		return false;
+	for (size_t param : macro.leading) {
+		std::string_view value = values[param];
+		if (value.empty() || isTrimmed(value[0]) || value[0] == ':' || value[0] == '=')
+			return false;
+	}
+	checkQuietExpansion(a, substitutedSize(macro.body->pieces, values, a.macroCalls));
+	a.macroCalls++;
+	// Where reading the last statement would have left the reading.
+	if (!macro.body->shown.empty()) {
+		a.at = macro.body->shown.back();
+		a.place = macro.body->places.back();
+	}
+	return true;
+}
+
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 {
 	std::string unprocessed;
@@ -162,8 +186,10 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 	for (size_t i = 0, start = 0; i < a.argumentEnds.size(); start = a.argumentEnds[i++]) {
 		std::string_view argument(a.argumentText.data() + start, a.argumentEnds[i] - start);
 		size_t equals = argument.find('=');
+		// A keyword argument's name ends at its '=': without one, none is
+		// looked for.
 		size_t k = 0;
-		while (k < argument.size() && isSymbolChar(argument[k]))
+		while (equals != std::string_view::npos && k < equals && isSymbolChar(argument[k]))
 			k++;
 		if (k > 0 && k == equals && argument.compare(equals, 2, "==") != 0) {
 			auto named = std::find(macro.params.begin(), macro.params.end(), argument.substr(0, k));
@@ -191,6 +217,8 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 			        macro.name.c_str());
 		values[i] = macro.defaults[i];
 	}
+	if (macro.quiet && quietCall(a, macro, values.data()))
+		return;
 	std::string text = spareText(a);
 	substitute(a, macro.body->text, macro.body->pieces, values.data(), a.macroCalls, expansionRoom(a, nullptr),
 	           text);

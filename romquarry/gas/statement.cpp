@@ -10,16 +10,6 @@ std::string lowerCase(std::string_view text)
 	return lower;
 }
 
-std::string_view trimBlanks(std::string_view text)
-{
-	size_t start = 0, end = text.size();
-	while (start < end && isTrimmed(text[start]))
-		start++;
-	while (end > start && isTrimmed(text[end - 1]))
-		end--;
-	return text.substr(start, end - start);
-}
-
 std::string_view statementName(Assembly& a, std::string_view statement, bool defineLabels, std::string_view& rest)
 {
 	for (;;) {

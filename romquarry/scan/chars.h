@@ -16,6 +16,7 @@ enum CharClass : uint8_t {
 	CHAR_C_SPACE = 16,     // white space of the "C" locale: blank, tab, newline, vertical tab, form feed, return
 	CHAR_BLANK = 32,       // what separates words in a statement: blank and tab
 	CHAR_TRIMMED = 64,     // what a statement is trimmed of at its ends: blank, tab, return, form feed, vertical tab
+	CHAR_ARGUMENT_STOP = 128, // ends a run of a macro argument: comma, quotes, blank, tab
 };
 
 // A digit's value, up to 15 ('a' to 'f' in either case), or NOT_A_DIGIT,
@@ -39,9 +40,11 @@ constexpr CharClasses makeCharClasses()
 		bool blank = c == ' ' || c == '\t';
 		bool trimmed = blank || c == '\r' || c == '\f' || c == '\v';
 		bool cSpace = trimmed || c == '\n';
+		bool argumentStop = blank || c == ',' || c == '"' || c == '\'';
 		t.classes[c] = uint8_t((letter ? CHAR_SYMBOL_START : 0) | (letter || digit ? CHAR_SYMBOL : 0) |
 		                       (lineStop ? CHAR_LINE_STOP : 0) | (stringStop ? CHAR_STRING_STOP : 0) |
-		                       (cSpace ? CHAR_C_SPACE : 0) | (blank ? CHAR_BLANK : 0) | (trimmed ? CHAR_TRIMMED : 0));
+		                       (cSpace ? CHAR_C_SPACE : 0) | (blank ? CHAR_BLANK : 0) | (trimmed ? CHAR_TRIMMED : 0) |
+		                       (argumentStop ? CHAR_ARGUMENT_STOP : 0));
 		t.digits[c] = uint8_t(digit                    ? c - '0'
 		                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
 		                      : c >= 'A' && c <= 'F' ? c - 'A' + 10

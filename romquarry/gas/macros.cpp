@@ -8,16 +8,64 @@ static char lowerCaseChar(char c)
 	return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
+// The hash of a name's lower-case bytes (FNV-1a), the same whether the
+// name is written in lower case or not.
+static uint64_t loweredNameHash(std::string_view name)
+{
+	uint64_t h = 0xcbf29ce484222325u;
+	for (char c : name)
+		h = (h ^ uint8_t(lowerCaseChar(c))) * 0x100000001b3u;
+	return h;
+}
+
+static bool sameLowered(std::string_view name, const std::string& key)
+{
+	if (name.size() != key.size())
+		return false;
+	for (size_t i = 0; i < name.size(); i++)
+		if (lowerCaseChar(name[i]) != key[i])
+			return false;
+	return true;
+}
+
 const Macro* findMacro(Assembly& a, std::string_view name)
 {
-	if (a.macros.empty() || name.empty() || !a.macroStarts[uint8_t(lowerCaseChar(name[0]))])
+	if (a.macroSlotsTaken == 0 || name.empty() || !a.macroStarts[uint8_t(lowerCaseChar(name[0]))])
 		return nullptr;
-	// Lowered straight into the kept key: no copy made first.
-	a.macroKey.resize(name.size());
-	for (size_t i = 0; i < name.size(); i++)
-		a.macroKey[i] = lowerCaseChar(name[i]);
-	auto found = a.macros.find(a.macroKey);
-	return found == a.macros.end() ? nullptr : &found->second;
+	uint64_t hash = loweredNameHash(name);
+	size_t mask = a.macroSlots.size() - 1;
+	for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+		const MacroSlot& slot = a.macroSlots[i];
+		if (!slot.macro)
+			return nullptr;
+		if (slot.hash == hash && sameLowered(name, *slot.key))
+			return slot.macro;
+	}
+}
+
+static void placeMacro(std::vector<MacroSlot>& slots, const MacroSlot& entry)
+{
+	size_t mask = slots.size() - 1;
+	size_t i = size_t(entry.hash) & mask;
+	while (slots[i].macro)
+		i = (i + 1) & mask;
+	slots[i] = entry;
+}
+
+// Builds the index of a.macros anew, with room for one more: after a
+// macro is purged (its slot cannot simply be emptied, which would cut the
+// probe runs through it) and where the index would be over half full.
+static void rebuildMacroIndex(Assembly& a)
+{
+	size_t size = 16;
+	while (size < 2 * (a.macros.size() + 1))
+		size *= 2;
+	a.macroSlots.assign(size, MacroSlot{0, nullptr, nullptr});
+	a.macroSlotsTaken = 0;
+	for (const auto& [key, macro] : a.macros) {
+		placeMacro(a.macroSlots, MacroSlot{loweredNameHash(key), &key, &macro});
+		a.macroSlotsTaken++;
+	}
 }
 
 void defineMacro(Assembly& a, std::string_view rest)
@@ -76,12 +124,21 @@ void defineMacro(Assembly& a, std::string_view rest)
 	macro.body = std::move(body);
 	std::string key = lowerCase(macro.name);
 	a.macroStarts.set(uint8_t(key[0]));
-	a.macros[key] = std::move(macro);
+	auto [placed, added] = a.macros.insert_or_assign(key, std::move(macro));
+	if (!added)
+		return; // in the index already, where the map's node stays
+	if (2 * (a.macroSlotsTaken + 1) > a.macroSlots.size()) {
+		rebuildMacroIndex(a); // takes in the one just added
+		return;
+	}
+	placeMacro(a.macroSlots, MacroSlot{loweredNameHash(placed->first), &placed->first, &placed->second});
+	a.macroSlotsTaken++;
 }
 
 void purgeMacro(Assembly& a, std::string_view rest)
 {
-	a.macros.erase(lowerCase(trimBlanks(rest)));
+	if (a.macros.erase(lowerCase(trimBlanks(rest))) != 0)
+		rebuildMacroIndex(a);
 }
 
 // Where the innermost macro call or repeat open stands in a.frames, or

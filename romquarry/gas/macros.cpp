@@ -1,5 +1,6 @@
 // Macros: definitions, calls, .exitm and .purgem.
 #include <algorithm>
+#include <cstring>
 
 #include "romquarry/gas/assembly.h"
 
@@ -8,20 +9,34 @@ static char lowerCaseChar(char c)
 	return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
-// The hash of a name's lower-case bytes (FNV-1a), the same whether the
-// name is written in lower case or not.
+// A hash of a name that is the same whether the name is written in lower
+// case or not: of its length and of its first and last eight bytes (or all
+// of a shorter one) with bit 5 set, which folds each letter's two cases
+// together (and a few other bytes with them: the keys are compared after).
 static uint64_t loweredNameHash(std::string_view name)
 {
-	uint64_t h = 0xcbf29ce484222325u;
-	for (char c : name)
-		h = (h ^ uint8_t(lowerCaseChar(c))) * 0x100000001b3u;
-	return h;
+	const uint64_t FOLD = 0x2020202020202020u;
+	uint64_t first = 0;
+	uint64_t last = 0;
+	if (name.size() >= 8) {
+		memcpy(&first, name.data(), 8);
+		memcpy(&last, name.data() + name.size() - 8, 8);
+	} else {
+		memcpy(&first, name.data(), name.size());
+	}
+	uint64_t h = ((first | FOLD) ^ (((last | FOLD) << 29) | ((last | FOLD) >> 35)) ^ name.size()) *
+	             0x9e3779b97f4a7c15u;
+	return h ^ (h >> 32);
 }
 
+// Whether `name` is `key` (lower case) in either case: most names are
+// written as their macros were, in lower case, and are told by one compare.
 static bool sameLowered(std::string_view name, const std::string& key)
 {
 	if (name.size() != key.size())
 		return false;
+	if (name == std::string_view(key))
+		return true;
 	for (size_t i = 0; i < name.size(); i++)
 		if (lowerCaseChar(name[i]) != key[i])
 			return false;

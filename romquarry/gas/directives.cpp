@@ -315,13 +315,26 @@ static constexpr bool dataDirectivesPassedOver()
 }
 static_assert(dataDirectivesPassedOver(), "the data directives are passed over by the directive table");
 
+// The second bytes of those names: most other directives are told by it.
+struct DataSeconds {
+	bool is[256];
+};
+static constexpr DataSeconds makeDataSeconds()
+{
+	DataSeconds t{};
+	for (std::string_view name : DATA_DIRECTIVES)
+		t.is[uint8_t(name[1])] = true;
+	return t;
+}
+static constexpr DataSeconds DATA_SECONDS = makeDataSeconds();
+
 // Whether the statement is one of those, written in lower case with a blank
 // behind the name, whose operands start with neither a colon (which would
 // make the name a label's) nor an equals sign (an assignment): read whole,
 // it would be found in the table and passed over, defining no label.
 static bool plainDataStatement(std::string_view statement)
 {
-	if (statement.size() < 6 || statement[0] != '.')
+	if (statement.size() < 6 || statement[0] != '.' || !DATA_SECONDS.is[uint8_t(statement[1])])
 		return false;
 	size_t n = 0;
 	for (std::string_view name : DATA_DIRECTIVES) {

@@ -86,6 +86,15 @@ struct MacroNameHash {
 	}
 };
 
+struct Macro;
+
+// A slot of the macro index: empty where `macro` is null.
+struct MacroSlot {
+	uint64_t hash;
+	const std::string* key; // lower case, the map's own
+	const Macro* macro;
+};
+
 struct Macro {
 	std::string name; // as defined
 	std::vector<std::string> params;
@@ -306,15 +315,20 @@ struct Assembly {
 	std::unordered_set<std::string_view> labelIndex = {};
 	size_t labelsIndexed = 0;
 	std::unordered_map<std::string, Macro, MacroNameHash> macros = {}; // by lower-case name
+	// An open-addressed index of `macros` (a power of two of slots, at most
+	// half of them taken), probed with a name as written: the hash of its
+	// lower-case bytes, computed while they are read, and its key compared
+	// in lower case, with no lowered copy made.
+	std::vector<MacroSlot> macroSlots = {};
+	size_t macroSlotsTaken = 0;
 	// The lower-case first characters that macro names have had: a
 	// statement whose name starts with another calls no macro, which most
 	// (directives, instructions) are told by without a lookup.
 	std::bitset<256> macroStarts = {};
 	// Kept from one macro call to the next, so that a call allocates only
-	// where it needs more room than the calls before it: the name looked up
-	// in lower case, the arguments split one after another and where each
-	// ends, where each starts as written, and the values put in.
-	std::string macroKey = {};
+	// where it needs more room than the calls before it: the arguments split
+	// one after another and where each ends, where each starts as written,
+	// and the values put in.
 	std::string argumentText = {};
 	std::vector<size_t> argumentEnds = {};
 	std::vector<std::string_view> argumentRests = {};

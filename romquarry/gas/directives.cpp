@@ -298,11 +298,66 @@ static bool startsAsConditional(std::string_view name)
 	return starts(".if") || starts(".else") || starts(".endif") || starts(".endc");
 }
 
+// The data directives that fill strings and tables, which most statements
+// of such files are: the directive table passes them over.
+static constexpr std::string_view DATA_DIRECTIVES[] = {
+    ".string", ".byte", ".2byte", ".4byte", ".hword", ".word", ".ascii", ".asciz",
+};
+
+static constexpr bool dataDirectivesPassedOver()
+{
+	for (std::string_view name : DATA_DIRECTIVES) {
+		const Directive* d = findDirective(name);
+		if (!d || d->handle)
+			return false;
+	}
+	return true;
+}
+static_assert(dataDirectivesPassedOver(), "the data directives are passed over by the directive table");
+
+// The second bytes of those names: most other directives are told by it.
+struct DataSeconds {
+	bool is[256];
+};
+static constexpr DataSeconds makeDataSeconds()
+{
+	DataSeconds t{};
+	for (std::string_view name : DATA_DIRECTIVES)
+		t.is[uint8_t(name[1])] = true;
+	return t;
+}
+static constexpr DataSeconds DATA_SECONDS = makeDataSeconds();
+
+// Whether the statement is one of those, written in lower case with a blank
+// behind the name, whose operands start with neither a colon (which would
+// make the name a label's) nor an equals sign (an assignment): read whole,
+// it would be found in the table and passed over, defining no label.
+static bool plainDataStatement(std::string_view statement)
+{
+	if (statement.size() < 6 || statement[0] != '.' || !DATA_SECONDS.is[uint8_t(statement[1])])
+		return false;
+	size_t n = 0;
+	for (std::string_view name : DATA_DIRECTIVES) {
+		if (name[1] == statement[1] && statement.size() > name.size() &&
+		    statement.compare(0, name.size(), name) == 0 && isBlank(statement[name.size()])) {
+			n = name.size();
+			break;
+		}
+	}
+	if (n == 0)
+		return false;
+	while (n < statement.size() && isTrimmed(statement[n]))
+		n++;
+	return n < statement.size() && statement[n] != ':' && statement[n] != '=';
+}
+
 // Assembles one statement; false where it was passed over and so changed
 // nothing that the reading keeps.
 static bool perform(Assembly& a, std::string_view statement)
 {
 	bool active = assembling(a);
+	if (active && plainDataStatement(statement))
+		return false;
 	// A byte-order mark is read as part of the first name of a file: a
 	// directive behind one is an instruction the assembler does not know.
 	// Its first byte first: a compare of four costs a call on every statement.

@@ -1,5 +1,6 @@
 // Macros: definitions, calls, .exitm and .purgem.
 #include <algorithm>
+#include <cstring>
 
 #include "romquarry/gas/assembly.h"
 
@@ -8,16 +9,78 @@ static char lowerCaseChar(char c)
 	return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
+// A hash of a name that is the same whether the name is written in lower
+// case or not: of its length and of its first and last eight bytes (or all
+// of a shorter one) with bit 5 set, which folds each letter's two cases
+// together (and a few other bytes with them: the keys are compared after).
+static uint64_t loweredNameHash(std::string_view name)
+{
+	const uint64_t FOLD = 0x2020202020202020u;
+	uint64_t first = 0;
+	uint64_t last = 0;
+	if (name.size() >= 8) {
+		memcpy(&first, name.data(), 8);
+		memcpy(&last, name.data() + name.size() - 8, 8);
+	} else {
+		memcpy(&first, name.data(), name.size());
+	}
+	uint64_t h = ((first | FOLD) ^ (((last | FOLD) << 29) | ((last | FOLD) >> 35)) ^ name.size()) *
+	             0x9e3779b97f4a7c15u;
+	return h ^ (h >> 32);
+}
+
+// Whether `name` is `key` (lower case) in either case: most names are
+// written as their macros were, in lower case, and are told by one compare.
+static bool sameLowered(std::string_view name, const std::string& key)
+{
+	if (name.size() != key.size())
+		return false;
+	if (name == std::string_view(key))
+		return true;
+	for (size_t i = 0; i < name.size(); i++)
+		if (lowerCaseChar(name[i]) != key[i])
+			return false;
+	return true;
+}
+
 const Macro* findMacro(Assembly& a, std::string_view name)
 {
-	if (a.macros.empty() || name.empty() || !a.macroStarts[uint8_t(lowerCaseChar(name[0]))])
+	if (a.macroSlotsTaken == 0 || name.empty() || !a.macroStarts[uint8_t(lowerCaseChar(name[0]))])
 		return nullptr;
-	// Lowered straight into the kept key: no copy made first.
-	a.macroKey.resize(name.size());
-	for (size_t i = 0; i < name.size(); i++)
-		a.macroKey[i] = lowerCaseChar(name[i]);
-	auto found = a.macros.find(a.macroKey);
-	return found == a.macros.end() ? nullptr : &found->second;
+	uint64_t hash = loweredNameHash(name);
+	size_t mask = a.macroSlots.size() - 1;
+	for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+		const MacroSlot& slot = a.macroSlots[i];
+		if (!slot.macro)
+			return nullptr;
+		if (slot.hash == hash && sameLowered(name, *slot.key))
+			return slot.macro;
+	}
+}
+
+static void placeMacro(std::vector<MacroSlot>& slots, const MacroSlot& entry)
+{
+	size_t mask = slots.size() - 1;
+	size_t i = size_t(entry.hash) & mask;
+	while (slots[i].macro)
+		i = (i + 1) & mask;
+	slots[i] = entry;
+}
+
+// Builds the index of a.macros anew, with room for one more: after a
+// macro is purged (its slot cannot simply be emptied, which would cut the
+// probe runs through it) and where the index would be over half full.
+static void rebuildMacroIndex(Assembly& a)
+{
+	size_t size = 16;
+	while (size < 2 * (a.macros.size() + 1))
+		size *= 2;
+	a.macroSlots.assign(size, MacroSlot{0, nullptr, nullptr});
+	a.macroSlotsTaken = 0;
+	for (const auto& [key, macro] : a.macros) {
+		placeMacro(a.macroSlots, MacroSlot{loweredNameHash(key), &key, &macro});
+		a.macroSlotsTaken++;
+	}
 }
 
 void defineMacro(Assembly& a, std::string_view rest)
@@ -76,12 +139,21 @@ void defineMacro(Assembly& a, std::string_view rest)
 	macro.body = std::move(body);
 	std::string key = lowerCase(macro.name);
 	a.macroStarts.set(uint8_t(key[0]));
-	a.macros[key] = std::move(macro);
+	auto [placed, added] = a.macros.insert_or_assign(key, std::move(macro));
+	if (!added)
+		return; // in the index already, where the map's node stays
+	if (2 * (a.macroSlotsTaken + 1) > a.macroSlots.size()) {
+		rebuildMacroIndex(a); // takes in the one just added
+		return;
+	}
+	placeMacro(a.macroSlots, MacroSlot{loweredNameHash(placed->first), &placed->first, &placed->second});
+	a.macroSlotsTaken++;
 }
 
 void purgeMacro(Assembly& a, std::string_view rest)
 {
-	a.macros.erase(lowerCase(trimBlanks(rest)));
+	if (a.macros.erase(lowerCase(trimBlanks(rest))) != 0)
+		rebuildMacroIndex(a);
 }
 
 // Where the innermost macro call or repeat open stands in a.frames, or

@@ -17,6 +17,9 @@ static const size_t ROM_SIZE = 0x2000;
 // Statements an input may run to: a repeat's count is easily mutated into
 // billions of passes, which the reading would follow for hours.
 static const uint64_t STATEMENTS_MAX = 1000000;
+// Symbols set to expressions an input may work out: a chain that grows by
+// one at each pass of a repeat is worked out anew at each pass.
+static const uint64_t SYMBOL_EVALUATIONS_MAX = 1000000;
 
 // Aborts unless every span lies in the base ROM and names a file read.
 static void checkSpans(const GasResult& result, const BaseRom& rom, const SourceList& opened)
@@ -47,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	static const std::vector<std::string> includeDirs = {"inc"};
 	static const std::vector<std::string> defsyms = {"ONE=1", "BASE=0x100", "BASE=0x200"};
 	BaseRom rom;
-	GasSettings settings{&includeDirs, &defsyms, &rom, (size >= 1 && data[size - 1] == '!'), STATEMENTS_MAX};
+	GasSettings settings{&includeDirs, &defsyms, &rom, (size >= 1 && data[size - 1] == '!'), STATEMENTS_MAX,
+	                     SYMBOL_EVALUATIONS_MAX};
 	SourceList opened;
 	GasResult result;
 	beginScan();

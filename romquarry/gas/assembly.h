@@ -349,6 +349,7 @@ struct Assembly {
 	Location at = {0, 0};
 	Place place = {0, 0};
 	int evaluationDepth = 0; // symbols being evaluated for the expression at hand
+	uint64_t symbolEvaluations = 0; // symbols set to expressions worked out so far
 	// The symbols that stand for expressions, with what they came to while
 	// the symbol that the expression at hand names is worked out: nothing
 	// changes meanwhile, so each is worked out once there however often the

@@ -55,6 +55,9 @@ static Value expressionSymbolValue(Assembly& a, const Symbol& symbol)
 	const Symbol* outerFreezing = a.freezing;
 	a.scope = symbol.bound ? &symbol.bindings : nullptr;
 	a.freezing = symbol.eqv ? &symbol : nullptr;
+	uint64_t most = a.settings.symbolEvaluationsMax;
+	if (most != 0 && ++a.symbolEvaluations > most)
+		gasFail(a, GAS_TOO_MANY_SYMBOL_EVALUATIONS, (unsigned long long)most);
 	a.evaluationDepth++;
 	Value value = evaluateAll(a, symbol.expression);
 	a.evaluationDepth--;

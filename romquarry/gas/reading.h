@@ -42,6 +42,10 @@ struct GasSettings {
 	// The most statements the run may read, or 0 for no limit: a bound on
 	// the work for a caller that reads sources it cannot trust to end soon.
 	uint64_t statementsMax = 0;
+	// The most symbols set to expressions that the run may work out, or 0
+	// for no limit: the same for a chain of such symbols that each use of
+	// the last one works out again.
+	uint64_t symbolEvaluationsMax = 0;
 };
 
 struct GasResult {

@@ -24,6 +24,8 @@ static const char GAS_INCBIN_COUNT_ZERO[] = ".incbin count zero: the rest of `%s
 static const char GAS_SKIP_OR_COUNT[] = "skip (%lld) or count (%lld) invalid for file size (%llu)";
 static const char GAS_TOO_MANY_INCBINS[] = "more than %zu .incbin statements of the base ROM are executed";
 static const char GAS_TOO_MANY_STATEMENTS[] = "more than %llu statements read, the most this run may read";
+static const char GAS_TOO_MANY_SYMBOL_EVALUATIONS[] =
+	"more than %llu symbols set to expressions worked out, the most this run may work out";
 
 // Expressions and symbols. The reasons that a value is not a constant are
 // first lines too, where a statement needs one.

@@ -4,8 +4,9 @@
 # conversions (its first 40 characters) must stand in romquarry.1, read with
 # the roff escapes for "-" and '"' undone. The pieces that "this condition
 # decides" puts in (GAS_DECIDES_*) are named in the page's prose instead,
-# and GAS_TOO_MANY_STATEMENTS is met only where a caller sets a bound on the
-# statements read, which the program never does.
+# and GAS_TOO_MANY_STATEMENTS and GAS_TOO_MANY_SYMBOL_EVALUATIONS are met
+# only where a caller sets a bound on the work (statements read, symbols
+# worked out), which the program never does.
 # Usage: manual_messages.sh SOURCE_ROOT
 set -eu
 cd "$1"
@@ -26,7 +27,7 @@ awk '
 		if ($0 ~ /;[ \t]*(\/\/.*)?$/) { print name "\t" text; open = 0 }
 	}
 ' romquarry/messages/gas_messages.h | while IFS="$(printf '\t')" read -r name text; do
-	case $name in GAS_DECIDES_* | GAS_TOO_MANY_STATEMENTS) continue ;; esac
+	case $name in GAS_DECIDES_* | GAS_TOO_MANY_STATEMENTS | GAS_TOO_MANY_SYMBOL_EVALUATIONS) continue ;; esac
 	piece=$(printf '%s\n' "$text" | sed -e 's/\\n$//' -e 's/\\"/"/g' |
 		awk '{ n = split($0, parts, /%[-0-9.*]*(ll|l|z)?[a-z]/); best = ""
 		       for (i = 1; i <= n; i++) if (length(parts[i]) > length(best)) best = parts[i]

@@ -332,6 +332,27 @@ TEST(GasErrors, ACallerMayBoundTheStatementsRead)
 	closeBaseRom(rom);
 }
 
+TEST(GasErrors, ACallerMayBoundTheSymbolsWorkedOut)
+{
+	InScratchDir here;
+	writeFile("baserom.gba", romBytes(16));
+	// n stays an expression (NOPE is never defined): the k-th pass works
+	// out the k symbols of the chain, 15 in all.
+	writeFile("t.s", "n = NOPE\n.rept 5\nn = n + 1\n.endr\n");
+	std::vector<std::string> none;
+	BaseRom rom = openRom();
+	GasSettings settings{&none, &none, &rom, false, 0, 14};
+	SourceList opened;
+	GasResult result;
+	EXPECT_EXIT(gasAssemble(settings, "t.s", opened, result), testing::ExitedWithCode(1),
+	            literally("t.s:3: more than 14 symbols set to expressions worked out, the most this run may work "
+	                      "out\n  t.s:2: repeated from here\n"));
+	settings.symbolEvaluationsMax = 15;
+	gasAssemble(settings, "t.s", opened, result);
+	EXPECT_TRUE(result.spans.empty());
+	closeBaseRom(rom);
+}
+
 TEST(GasErrors, AWarningAloneGoesOn)
 {
 	InScratchDir here;

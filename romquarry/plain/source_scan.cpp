@@ -30,7 +30,8 @@ static constexpr char OPERATORS[] = "+-*/%&|^<>!~()";
 // '\0' where none does (a comment's "//" or "/*" is none).
 static char followingOperator(const char* end)
 {
-	end += strspn(end, " \t");
+	while (isBlank(*end))
+		end++;
 	if (*end == '\0' || !strchr(OPERATORS, *end))
 		return '\0';
 	if (end[0] == '/' && (end[1] == '/' || end[1] == '*'))

@@ -20,14 +20,13 @@ namespace {
 
 const uid_t NOBODY = 65534;
 
-// Runs romquarry with `args` in `cwd` as NOBODY: status, and standard error
+// Runs `program` with `args` in `cwd` as NOBODY: status, and standard error
 // in `err` (standard output goes nowhere).
-RunResult runAsNobody(const std::vector<std::string>& args, const std::string& cwd)
+RunResult runAsNobody(const std::string& program, const std::vector<std::string>& args, const std::string& cwd)
 {
 	int errors[2];
 	if (pipe(errors) != 0)
 		return RunResult{-1, "", "pipe"};
-	const std::string program = ROMQUARRY; // argv points into it
 	std::vector<char*> argv = argvOf(program, args);
 	pid_t child = fork();
 	if (child == 0) {
@@ -38,7 +37,7 @@ RunResult runAsNobody(const std::vector<std::string>& args, const std::string& c
 		dup2(quiet, 1);
 		if (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0 || chdir(cwd.c_str()) != 0)
 			_exit(126);
-		execv(ROMQUARRY, argv.data());
+		execv(program.c_str(), argv.data());
 		_exit(127);
 	}
 	close(errors[1]);
@@ -68,7 +67,13 @@ TEST(Commit, StickyDirectoryOfAnotherUsersPatchLeavesEveryOutputAsItWas)
 	writeFile(shared + "/baserom.ips", "old patch");
 	ASSERT_EQ(chmod((shared + "/baserom.ips").c_str(), 0666), 0);
 
-	RunResult r = runAsNobody({"-o", shared + "/baserom.ips", "--MD", "deps.d", "--report", "report.txt"}, project);
+	// The build tree may be closed to other users (a checkout in a private
+	// folder): nobody runs a copy of the program that it can reach.
+	const std::string program = dir / "romquarry";
+	writeFile(program, readFile(ROMQUARRY));
+	ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+
+	RunResult r = runAsNobody(program, {"-o", shared + "/baserom.ips", "--MD", "deps.d", "--report", "report.txt"}, project);
 	if (r.status == 126)
 		GTEST_SKIP() << "the system does not let this process become nobody";
 	EXPECT_EQ(r.status, 1);

@@ -86,6 +86,13 @@ struct MacroNameHash {
 	}
 };
 
+// A slot of the label index: empty where `label` is 0, else the label's
+// place in Assembly::labels plus one.
+struct LabelSlot {
+	uint64_t hash;
+	size_t label;
+};
+
 struct Macro;
 
 // A slot of the macro index: empty where `macro` is null.
@@ -312,7 +319,10 @@ struct Assembly {
 	std::vector<std::unique_ptr<char[]>> labelBlocks = {};
 	size_t labelBlockUsed = 0;
 	std::vector<std::string_view> labels = {};
-	std::unordered_set<std::string_view> labelIndex = {};
+	// Their index, open-addressed (a power of two of slots, at most half of
+	// them taken, each a name's hash and its place in `labels`), filled with
+	// the labels defined since the last lookup when one comes.
+	std::vector<LabelSlot> labelSlots = {};
 	size_t labelsIndexed = 0;
 	std::unordered_map<std::string, Macro, MacroNameHash> macros = {}; // by lower-case name
 	// An open-addressed index of `macros` (a power of two of slots, at most
@@ -543,6 +553,8 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 void defineFromCommandLine(Assembly& a, const std::string& definition);
 // The symbol `name`, a label or set; null where it is not defined.
 const Symbol* findSymbol(Assembly& a, std::string_view name);
+// Whether `name` was defined as a label.
+bool isLabel(Assembly& a, std::string_view name);
 // The symbol that `name` stands for in the expression being evaluated
 // (a.scope); null where it is not defined.
 const Symbol* scopedSymbol(Assembly& a, std::string_view name);

@@ -7,14 +7,7 @@
 
 #include "romquarry/gas/assembly.h"
 
-// Whether `name` was defined as a label, which only .thumb_set may set.
-static bool isLabel(Assembly& a, std::string_view name)
-{
-	for (; a.labelsIndexed < a.labels.size(); a.labelsIndexed++)
-		a.labelIndex.insert(a.labels[a.labelsIndexed]);
-	return a.labelIndex.count(name) != 0;
-}
-
+// A label may be set again only by .thumb_set.
 static void setUnlessLabel(Assembly& a, std::string_view name, std::string_view expression, bool once, bool lazy)
 {
 	if (isLabel(a, name))

@@ -11,15 +11,67 @@ static const Symbol LABEL{SYMBOL_LABEL, 0, {}, false};
 // How many bytes of label names each block holds.
 static const size_t LABEL_BLOCK = 1 << 16;
 
+// Label names differ mostly in their digits: a hash of every byte.
+static uint64_t labelHash(std::string_view name)
+{
+	uint64_t h = 0xcbf29ce484222325u; // FNV-1a
+	for (char c : name)
+		h = (h ^ uint8_t(c)) * 0x100000001b3u;
+	return h ^ (h >> 29);
+}
+
+static void placeLabel(std::vector<LabelSlot>& slots, const LabelSlot& entry)
+{
+	size_t mask = slots.size() - 1;
+	size_t i = size_t(entry.hash) & mask;
+	while (slots[i].label != 0)
+		i = (i + 1) & mask;
+	slots[i] = entry;
+}
+
+// Puts the labels defined since the last lookup in the index, which grows
+// to keep at most half of its slots taken.
+static void indexLabels(Assembly& a)
+{
+	if (a.labelsIndexed == a.labels.size())
+		return;
+	if (2 * a.labels.size() > a.labelSlots.size()) {
+		size_t size = 64;
+		while (size < 2 * a.labels.size())
+			size *= 2;
+		std::vector<LabelSlot> slots(size, LabelSlot{0, 0});
+		for (const LabelSlot& slot : a.labelSlots)
+			if (slot.label != 0)
+				placeLabel(slots, slot);
+		a.labelSlots.swap(slots);
+	}
+	for (; a.labelsIndexed < a.labels.size(); a.labelsIndexed++)
+		placeLabel(a.labelSlots, LabelSlot{labelHash(a.labels[a.labelsIndexed]), a.labelsIndexed + 1});
+}
+
+bool isLabel(Assembly& a, std::string_view name)
+{
+	indexLabels(a);
+	if (a.labelSlots.empty())
+		return false;
+	uint64_t hash = labelHash(name);
+	size_t mask = a.labelSlots.size() - 1;
+	for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+		const LabelSlot& slot = a.labelSlots[i];
+		if (slot.label == 0)
+			return false;
+		if (slot.hash == hash && a.labels[slot.label - 1] == name)
+			return true;
+	}
+}
+
 const Symbol* findSymbol(Assembly& a, std::string_view name)
 {
 	a.symbolKey.assign(name.data(), name.size());
 	auto found = a.symbols.find(a.symbolKey);
 	if (found != a.symbols.end() && found->second.kind != SYMBOL_FORWARD)
 		return &found->second;
-	for (; a.labelsIndexed < a.labels.size(); a.labelsIndexed++)
-		a.labelIndex.insert(a.labels[a.labelsIndexed]);
-	return a.labelIndex.count(name) ? &LABEL : nullptr;
+	return isLabel(a, name) ? &LABEL : nullptr;
 }
 
 void defineLabel(Assembly& a, std::string_view name)

@@ -2,6 +2,7 @@
 // with the base-ROM spans that the GNU assembler takes from it, worked out
 // by hand. Where arm-none-eabi-as is installed, the table is checked
 // against it too.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
@@ -42,6 +43,26 @@ void writeCase(const GasCase& c, const std::string& rom)
 		ASSERT_EQ(symlink(link.second.c_str(), link.first.c_str()), 0) << link.first;
 }
 
+// `count` labels lab0, lab1, ... with each label whose number is in
+// `lookups` looked up by .ifdef right after it is defined (taking one byte
+// at its number) and again after the last (one byte at 0x800 and on), and a
+// name that was never defined (taking none).
+std::string manyLabels(int count, const std::vector<int>& lookups)
+{
+	std::string text;
+	for (int i = 0; i < count; i++) {
+		std::string n = std::to_string(i);
+		text += "lab" + n + ":\n";
+		if (std::find(lookups.begin(), lookups.end(), i) != lookups.end())
+			text += ".ifdef lab" + n + "\n.incbin \"baserom.gba\", " + n + ", 1\n.endif\n.ifdef lab" +
+			        std::to_string(i + 1) + "\n.incbin \"baserom.gba\", 0, 1\n.endif\n";
+	}
+	for (size_t k = 0; k < lookups.size(); k++)
+		text += ".ifdef lab" + std::to_string(lookups[k]) + "\n.incbin \"baserom.gba\", " + std::to_string(0x800 + k) +
+		        ", 1\n.endif\n";
+	return text + ".ifdef lab" + std::to_string(count) + "\n.incbin \"baserom.gba\", 0, 1\n.endif\n";
+}
+
 const std::vector<GasCase>& cases()
 {
 	static const std::vector<GasCase> table = {
@@ -80,6 +101,8 @@ const std::vector<GasCase>& cases()
 		 {{1, 1}, {2, 1}}},
 		{"labels in front", "a: .incbin \"baserom.gba\", 1, 1\nb: c: .incbin \"baserom.gba\", 2, 1\n1: .incbin \"baserom.gba\", 3, 1\n",
 		 {{1, 1}, {2, 1}, {3, 1}}},
+		{"labels looked up as they are defined", manyLabels(3000, {0, 40, 41, 700, 2999}),
+		 {{0, 1}, {40, 1}, {41, 1}, {700, 1}, {2999, 1}, {0x800, 1}, {0x801, 1}, {0x802, 1}, {0x803, 1}, {0x804, 1}}},
 		{"global label", "gThing:: .incbin \"baserom.gba\", 1, 1\n", {{1, 1}}, {}, {}, {}, false},
 		{"other files passed over",
 		 ".incbin \"other.bin\", 0, 1\n.incbin \"missing.bin\", 0, 1\n.incbin \"baserom.gba\", 1, 1\n", {{1, 1}},

@@ -66,16 +66,20 @@ void checkOutputs(const RunOutputs& outputs, const SourceList& inputs, bool with
 	const OutputFile* list[MOST_OUTPUTS];
 	size_t count = writtenOutputs(outputs, withPatch, list);
 	std::vector<std::string> names;
+	std::vector<FileIdentity> identities; // of the files the run opened by `names`
 	std::vector<FileIdentity> unnamed;
 	names.reserve(inputs.paths.size() + inputs.linkNames.size());
 	for (size_t i = 0; i < inputs.paths.size(); i++) {
-		if (inputs.named[i])
+		if (inputs.named[i]) {
 			names.push_back(inputs.paths[i]);
-		else
+			identities.push_back(inputs.files[i]);
+		} else {
 			unnamed.push_back(inputs.files[i]);
+		}
 	}
+	// A link is looked up: its identity is its target's.
 	names.insert(names.end(), inputs.linkNames.begin(), inputs.linkNames.end());
-	OutputClash clash = findOutputClash(names, list, count, unnamed);
+	OutputClash clash = findOutputClash(names, list, count, unnamed, identities);
 	if (clash.kind == CLASH_INPUT) {
 		failureLine(MSG_OUTPUT_IS_INPUT, clash.output->path);
 		contextLine("writing it would replace what the run reads: name another file");

@@ -76,7 +76,7 @@ static bool readsOutput(const std::string& dir, const std::string& name, FileOf 
 }
 
 OutputClash findOutputClash(const std::vector<std::string>& inputs, const OutputFile* const* outputs, size_t count,
-                            const std::vector<FileIdentity>& unnamed)
+                            const std::vector<FileIdentity>& unnamed, const std::vector<FileIdentity>& identities)
 {
 	std::vector<OutputIdentity> written;
 	for (size_t i = 0; i < count; i++) {
@@ -93,14 +93,21 @@ OutputClash findOutputClash(const std::vector<std::string>& inputs, const Output
 				return OutputClash{CLASH_INPUT, outputs[i]};
 		}
 	}
-	// Only an input whose name is an output's has its directory looked at,
-	// and an input is looked up once, and followed only where it is a link,
-	// so that a run with many inputs costs one lstat each.
+	// Only an input whose name is an output's has its directory looked at;
+	// an input is known by what the run found it to be, or else looked up
+	// once, and followed only where it is a link, so that a run with many
+	// inputs costs at most one lstat each.
 	std::string dir, name;
-	for (const std::string& input : inputs) {
+	for (size_t k = 0; k < inputs.size(); k++) {
+		const std::string& input = inputs[k];
 		splitPath(input, dir, name);
 		struct stat st;
 		int looked = 0; // 0: not yet, 1: found, -1: not found
+		if (k < identities.size() && identities[k].known) {
+			st.st_dev = dev_t(identities[k].device);
+			st.st_ino = ino_t(identities[k].inode);
+			looked = 1;
+		}
 		auto fileOf = [&]() -> const struct stat* {
 			if (looked == 0) {
 				bool found = lstat(input.c_str(), &st) == 0 && (!S_ISLNK(st.st_mode) || stat(input.c_str(), &st) == 0);

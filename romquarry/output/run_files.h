@@ -30,8 +30,12 @@ struct OutputClash {
 // clashes only as an entry.
 // An input in `unnamed` (standard input) has no name that an output could
 // take, and clashes with an output that is its file.
+// `identities`, where given, tells what each of `inputs` was found to be
+// when the run opened it (one per input); an input without one known is
+// looked up by its name.
 // `outputs` are planned (see planOutput); the first clash found is returned.
 OutputClash findOutputClash(const std::vector<std::string>& inputs, const OutputFile* const* outputs, size_t count,
-                            const std::vector<FileIdentity>& unnamed = {});
+                            const std::vector<FileIdentity>& unnamed = {},
+                            const std::vector<FileIdentity>& identities = {});
 
 #endif

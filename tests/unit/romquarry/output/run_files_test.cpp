@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -101,5 +102,23 @@ INSTANTIATE_TEST_SUITE_P(
 		ClashCase{"DeviceAsInputAndOutput", {"/dev/null"}, {"/proc/self/fd/NUL"}, CLASH_NONE, 0},
 		ClashCase{"OneDeviceOneName", INPUTS, {"/dev/null", "//dev/null"}, CLASH_OUTPUT, 1}),
 	[](const ::testing::TestParamInfo<ClashCase>& info) { return info.param.name; });
+
+// What the run found an input to be when it opened it is what the input is:
+// a source read and since renamed to the output's name is the output's file.
+TEST(RunFiles, AnInputIsWhatTheRunOpened)
+{
+	InScratchDir in;
+	writeFile("data/t.s", "source");
+	struct stat st;
+	ASSERT_EQ(stat("data/t.s", &st), 0);
+	ASSERT_EQ(rename("data/t.s", "baserom.ips"), 0);
+	OutputFile out;
+	ASSERT_TRUE(planOutput(out, "baserom.ips"));
+	const OutputFile* outputs[] = {&out};
+	FileIdentity opened{true, uint64_t(st.st_dev), uint64_t(st.st_ino)};
+	EXPECT_EQ(findOutputClash({"data/t.s"}, outputs, 1, {}, {opened}).kind, CLASH_INPUT);
+	// An identity not known: the name is looked up, and names nothing.
+	EXPECT_EQ(findOutputClash({"data/t.s"}, outputs, 1, {}, {FileIdentity{false, 0, 0}}).kind, CLASH_NONE);
+}
 
 } // namespace

@@ -143,6 +143,9 @@ struct Frame {
 	std::string reopenPath;
 	uint64_t bytesRead;
 	bool parked;
+	// Files: whether the stream reads a regular file, whose end a short
+	// read tells.
+	bool regular;
 	// Files read through a function instead (the output of a command):
 	// that function, null once read to its end.
 	const SourceReader* reader;

@@ -71,7 +71,9 @@ static ssize_t readBlock(Frame& frame)
 		frame.text.append(block, size_t(n));
 		frame.bytesRead += uint64_t(n);
 	}
-	if (n == 0)
+	// A regular file that gives less than was asked for is at its end: the
+	// read that would return nothing is not made.
+	if (n == 0 || (n > 0 && size_t(n) < want && frame.regular))
 		closeStream(frame);
 	return n;
 }
@@ -186,7 +188,10 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardI
 	frame.ownsStream = opened || !standardInput;
 	frame.reader = reader;
 	struct stat st;
-	if (stream && !standardInput && fileno(stream) >= 0 && fstat(fileno(stream), &st) == 0 && S_ISREG(st.st_mode))
+	int fd = stream ? fileno(stream) : -1;
+	bool known = fd >= 0 && fstat(fd, &st) == 0;
+	frame.regular = known && S_ISREG(st.st_mode);
+	if (known && !standardInput && S_ISREG(st.st_mode))
 		frame.reopenPath = path;
 	// The first block read here, so that a file that cannot be read is
 	// one that cannot be opened.
@@ -198,7 +203,12 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardI
 	}
 	frame.unprocessedFile = startsUnprocessed(frame.text);
 	frame.unprocessed = frame.unprocessedFile;
-	frame.file = standardInput ? noteStandardInput(a.opened) : stream ? noteOpenedSource(a.opened, path, stream) : noteSource(a.opened, path);
+	if (standardInput)
+		frame.file = noteStandardInput(a.opened);
+	else if (fd >= 0)
+		frame.file = noteSource(a.opened, path, FileIdentity{known, known ? uint64_t(st.st_dev) : 0, known ? uint64_t(st.st_ino) : 0});
+	else
+		frame.file = stream ? noteOpenedSource(a.opened, path, stream) : noteSource(a.opened, path);
 	frame.shownName = uint32_t(a.names.size());
 	a.names.push_back(standardInput ? "{standard input}" : shownName(path));
 	frame.conditionsAtStart = a.conditions.size();

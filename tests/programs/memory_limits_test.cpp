@@ -168,7 +168,21 @@ std::vector<WindowCase> windowCases()
 	size_t commentLines = 0;
 	for (char c : manyLines)
 		commentLines += c == '\n' ? 1 : 0;
+	// A file of `size` bytes: a comment line that fills it up, then both
+	// directives, the last one's newline left out where `lastNewline` is not.
+	auto sized = [&](size_t size, bool lastNewline) {
+		std::string tail = incbin20 + incbin50;
+		if (!lastNewline)
+			tail.pop_back();
+		return "@" + std::string(size - tail.size() - 2, 'x') + "\n" + tail;
+	};
 	return {
+		{"a file of one block", sized(BLOCK, true), {{0x20, 4}, {0x50, 4}}, 3},
+		{"a file a byte short of a block", sized(BLOCK - 1, true), {{0x20, 4}, {0x50, 4}}, 3},
+		{"a file a byte past a block", sized(BLOCK + 1, true), {{0x20, 4}, {0x50, 4}}, 3},
+		{"a file of two blocks whose last line has no newline", sized(2 * BLOCK, false), {{0x20, 4}, {0x50, 4}}, 3},
+		{"a file a byte past a block whose last line has no newline", sized(BLOCK + 1, false),
+		 {{0x20, 4}, {0x50, 4}}, 3},
 		{"\"*/\" cut by the end of the first block",
 		 "/*\n" + std::string(BLOCK - 4, 'c') + "*/ " + incbin20 + incbin50, {{0x20, 4}, {0x50, 4}}, 3},
 		{"the rest of the line after \"*/\" beyond the block",

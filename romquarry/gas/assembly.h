@@ -384,10 +384,11 @@ struct Assembly {
 // Input (input.cpp, lines.cpp).
 // Pushes the file at `path`, already found (or standard input, the
 // top-level source "-"), as a frame, read from `opened` where the caller
-// opened it (and closed once read), else opened here; false, with errno
+// opened it (and closed once read; `openedStat`, where given, is what fstat
+// said of it, as openInput gives it), else opened here; false, with errno
 // set, when it can't be read.
 bool pushFile(Assembly& a, const std::string& path, FILE* opened = nullptr, bool standardInput = false,
-              const SourceReader* reader = nullptr);
+              const SourceReader* reader = nullptr, const struct stat* openedStat = nullptr);
 
 // Whether a file frame has more to read behind its window.
 bool readsOn(const Frame& frame);

@@ -103,9 +103,10 @@ void includeSource(Assembly& a, std::string_view rest)
 	if (!readString(rest, file))
 		gasFail(a, GAS_INCLUDE_NEEDS_NAME);
 	cutAtNul(file);
-	FILE* stream = openIncluded(*a.settings.includeDirs, file, INCLUDE_ASSEMBLER, found, error);
+	struct stat st;
+	FILE* stream = openIncluded(*a.settings.includeDirs, file, INCLUDE_ASSEMBLER, found, error, &st);
 	if (!stream)
 		gasFailOpenInclude(a, file, found, error);
-	if (!pushFile(a, found, stream))
+	if (!pushFile(a, found, stream, false, nullptr, &st))
 		gasFailOpenInclude(a, file, found, errno);
 }

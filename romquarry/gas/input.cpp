@@ -171,7 +171,8 @@ static void resumeParked(Assembly& a, Frame& frame)
 	frame.stream = stream;
 }
 
-bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardInput, const SourceReader* reader)
+bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardInput, const SourceReader* reader,
+              const struct stat* openedStat)
 {
 	size_t files = 0;
 	for (const Frame& f : a.frames)
@@ -189,7 +190,13 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardI
 	frame.reader = reader;
 	struct stat st;
 	int fd = stream ? fileno(stream) : -1;
-	bool known = fd >= 0 && fstat(fd, &st) == 0;
+	bool known;
+	if (openedStat && opened && openedStat->st_mode != 0) {
+		st = *openedStat;
+		known = fd >= 0;
+	} else {
+		known = fd >= 0 && fstat(fd, &st) == 0;
+	}
 	frame.regular = known && S_ISREG(st.st_mode);
 	if (known && !standardInput && S_ISREG(st.st_mode))
 		frame.reopenPath = path;

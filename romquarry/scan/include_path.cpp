@@ -26,13 +26,13 @@ bool includeCandidate(const std::vector<std::string>& dirs, const std::string& p
 }
 
 FILE* openIncluded(const std::vector<std::string>& dirs, const std::string& path, IncludeRule rule,
-                   std::string& opened, int& error)
+                   std::string& opened, int& error, struct stat* st)
 {
 	bool missing = true; // every place failed so far only because the file is not there
 	std::string failed;
 	error = 0;
 	for (size_t which = 0; includeCandidate(dirs, path, which, opened, rule); which++) {
-		FILE* file = openInput(opened.c_str(), "r");
+		FILE* file = openInput(opened.c_str(), "r", st);
 		if (file)
 			return file;
 		bool absent = errno == ENOENT || errno == ENOTDIR;

@@ -34,8 +34,9 @@ bool includeCandidate(const std::vector<std::string>& dirs, const std::string& p
 
 // Opens `path` for reading at the first place that `rule` takes. `opened`
 // is that place; where there is none (null returned), `opened` is the place
-// whose failure `error` is.
+// whose failure `error` is. `st`, where given, gets what fstat says of the
+// file opened, as openInput gives it.
 FILE* openIncluded(const std::vector<std::string>& dirs, const std::string& path, IncludeRule rule,
-                   std::string& opened, int& error);
+                   std::string& opened, int& error, struct stat* st = nullptr);
 
 #endif

@@ -98,6 +98,23 @@ TEST(InputIdentity, TwoSpellingsOfAFileAreOneFile)
 	}
 }
 
+TEST(InputIdentity, AnOutputThatIsAnIncludedFileByAHardLinkIsRefused)
+{
+	for (bool gas : {false, true}) {
+		SCOPED_TRACE(gas ? "--gas" : "plain");
+		ScratchProject p;
+		setUp(p, Files{{"data/t.s", ".include \"data/inc.inc\"\n"}, {"data/inc.inc", A_S}});
+		ASSERT_EQ(link((p.dir / "data/inc.inc").c_str(), (p.dir / "inc.d").c_str()), 0);
+		std::vector<std::string> args = {"--MD", "inc.d"};
+		if (gas)
+			args.insert(args.begin(), "--gas");
+		p.noteFiles();
+		RunResult r = p.run(args);
+		p.expectFailure(r, "unable to write \"inc.d\": it is read by this run\n" + READ_BY_RUN);
+		EXPECT_EQ(readFile(p.dir / "data/inc.inc"), A_S);
+	}
+}
+
 TEST(InputIdentity, AnIncludeNameEndsAtANul)
 {
 	// The assembler opens data/inc.inc: that is the name written, and no

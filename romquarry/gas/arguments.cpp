@@ -1,4 +1,6 @@
 // Macro arguments, split as the assembler splits them.
+#include <cstring>
+
 #include "romquarry/gas/assembly.h"
 
 static bool isWordEdge(char c)
@@ -20,30 +22,67 @@ static bool startsValue(std::string_view argument)
 	return true;
 }
 
+// Where the arguments are written: into `out`, from its start, `used`
+// bytes so far. No argument is longer than the text it is split from
+// (quotes, commas and blanks are only taken out, a run of blanks at most
+// kept as one), so `out` is given room for the text once (it keeps its size
+// from call to call, and only grows) and runs are copied in as they are
+// scanned; a write past that room, which the splitting never makes, would
+// be given more all the same.
+struct ArgumentOut {
+	std::string& out;
+	char* base;
+	size_t used;
+};
+
+// Makes room for `n` more bytes.
+static void ensureRoom(ArgumentOut& w, size_t n)
+{
+	if (n > w.out.size() - w.used) {
+		w.out.resize(w.used + n);
+		w.base = &w.out[0];
+	}
+}
+
+static void put(ArgumentOut& w, const char* from, size_t n)
+{
+	ensureRoom(w, n);
+	memcpy(w.base + w.used, from, n);
+	w.used += n;
+}
+
+static void put(ArgumentOut& w, char c)
+{
+	put(w, &c, 1);
+}
+
 // A value that begins with a string is that string, without its quotes,
 // and ends where it closes (what follows starts the next argument, with or
 // without a comma between): a backslash keeps the character after it in
 // the string, and two quotes side by side stand for one. Returns where the
-// string ends. The string is appended to `argument`.
-static size_t readLeadingString(std::string_view text, size_t open, std::string& argument)
+// string ends. The string is put after what `w` holds.
+static size_t readLeadingString(std::string_view text, size_t open, ArgumentOut& w)
 {
 	size_t i = open + 1;
+	size_t run = i; // the start of the text copied as it stands
 	while (i < text.size()) {
 		if (text[i] == '\\' && i + 1 < text.size()) {
-			argument.append(text.substr(i, 2));
 			i += 2;
 			continue;
 		}
 		if (text[i] == '"') {
+			put(w, text.data() + run, i - run);
 			if (i + 1 < text.size() && text[i + 1] == '"') {
-				argument += '"';
+				put(w, '"');
 				i += 2;
+				run = i;
 				continue;
 			}
 			return i + 1;
 		}
-		argument += text[i++];
+		i++;
 	}
+	put(w, text.data() + run, i - run);
 	return i;
 }
 
@@ -56,7 +95,7 @@ std::vector<std::string> splitArguments(std::string_view text, std::vector<std::
 	arguments.reserve(ends.size());
 	size_t start = 0;
 	for (size_t end : ends) {
-		arguments.emplace_back(out, start, end - start);
+		arguments.emplace_back(out.data() + start, end - start);
 		start = end;
 	}
 	return arguments;
@@ -65,12 +104,14 @@ std::vector<std::string> splitArguments(std::string_view text, std::vector<std::
 void splitArguments(std::string_view text, std::string& out, std::vector<size_t>& ends,
                     std::vector<std::string_view>* rests)
 {
-	out.clear();
 	ends.clear();
-	size_t i = 0;
 	text = trimBlanks(text);
+	if (out.size() < text.size())
+		out.resize(text.size());
+	ArgumentOut w{out, &out[0], 0};
+	size_t i = 0;
 	while (i < text.size()) {
-		size_t start = out.size(); // where this argument begins in `out`
+		size_t start = w.used; // where this argument begins in `out`
 		if (rests)
 			rests->emplace_back(text.substr(i));
 		bool ended = false;
@@ -81,8 +122,8 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 				i++;
 				break;
 			}
-			if (c == '"' && startsValue(std::string_view(out).substr(start))) {
-				i = readLeadingString(text, i, out);
+			if (c == '"' && startsValue(std::string_view(w.base + start, w.used - start))) {
+				i = readLeadingString(text, i, w);
 				while (i < text.size() && isBlank(text[i]))
 					i++;
 				if (i < text.size() && text[i] == ',')
@@ -93,7 +134,7 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 				size_t close = i + 1;
 				while (close < text.size() && text[close] != '"')
 					close += text[close] == '\\' ? 2 : 1;
-				out.append(text.substr(i + 1, std::min(close, text.size()) - i - 1));
+				put(w, text.data() + i + 1, std::min(close, text.size()) - i - 1);
 				i = std::min(close + 1, text.size());
 				continue;
 			}
@@ -103,10 +144,10 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 				size_t n = 1;
 				if (i + n < text.size())
 					n += text[i + n] == '\\' && i + n + 1 < text.size() ? 2 : 1;
-				out.append(text.substr(i, n));
+				put(w, text.data() + i, n);
 				i += n;
 				if (i < text.size() && text[i] == '\'' && n >= 2)
-					out += text[i++]; // its closing quote
+					put(w, text[i++]); // its closing quote
 				afterCharacter = true;
 				continue;
 			}
@@ -122,20 +163,23 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 				if (i < text.size() && text[i] == ',')
 					continue;
 				if (afterCharacter && i < text.size() && (text[i] == '\'' || isDecimalDigit(text[i])))
-					out += ' ';
+					put(w, ' ');
 				ended = split;
 				continue;
 			}
 			// What comes up to the next comma, quote, character constant or
-			// blank is taken as it stands.
-			size_t run = i + 1;
-			while (run < text.size() && !inCharClass(text[run], CHAR_ARGUMENT_STOP))
-				run++;
-			out.append(text.data() + i, run - i);
-			i = run;
+			// blank is taken as it stands, copied as it is scanned (into
+			// room for all the text still to come).
+			ensureRoom(w, text.size() - i);
+			char* to = w.base + w.used - i;
+			do {
+				to[i] = text[i];
+				i++;
+			} while (i < text.size() && !inCharClass(text[i], CHAR_ARGUMENT_STOP));
+			w.used = size_t(to + i - w.base);
 			afterCharacter = false;
 		}
-		ends.push_back(out.size());
+		ends.push_back(w.used);
 	}
 }
 

@@ -246,9 +246,11 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 		unprocessed = separatedByBlanks(arguments);
 		arguments = unprocessed;
 	}
+	// Where each argument starts as written: only a vararg parameter's
+	// value needs it.
 	std::vector<std::string_view>& rests = a.argumentRests;
 	rests.clear();
-	splitArguments(arguments, a.argumentText, a.argumentEnds, &rests);
+	splitArguments(arguments, a.argumentText, a.argumentEnds, macro.vararg ? &rests : nullptr);
 	// A parameter is set by an argument that is not empty: the others take
 	// their defaults.
 	std::vector<std::string_view>& values = a.argumentValues;

@@ -412,8 +412,12 @@ bool fillLine(Assembly& a, Frame& frame);
 // behind the rest; false at its end.
 bool readMore(Assembly& a, Frame& frame, size_t keepFrom);
 // Whether the statement just read was preprocessed: false in a file, or a
-// part of one, that #NO_APP leaves as it stands.
-bool preprocessing(const Assembly& a);
+// part of one, that #NO_APP leaves as it stands. Inline: every macro call
+// asks.
+inline bool preprocessing(const Assembly& a)
+{
+	return a.frames.empty() || a.frames.back().kind != FRAME_FILE || !a.frames.back().unprocessed;
+}
 // Closes the files of every frame still open.
 void closeFrames(Assembly& a);
 // Cuts the line that starts at frame.pos, whole in the window, into

@@ -1,6 +1,7 @@
 // The symbol table: labels, symbols set to values, and symbols that stand
 // for an expression evaluated at each use.
 #include <algorithm>
+#include <cstring>
 
 #include "romquarry/gas/assembly.h"
 #include "romquarry/scan/number.h"
@@ -11,12 +12,22 @@ static const Symbol LABEL{SYMBOL_LABEL, 0, {}, false};
 // How many bytes of label names each block holds.
 static const size_t LABEL_BLOCK = 1 << 16;
 
-// Label names differ mostly in their digits: a hash of every byte.
+// Label names differ mostly in their digits: a hash of every byte, taken
+// eight at a time.
 static uint64_t labelHash(std::string_view name)
 {
-	uint64_t h = 0xcbf29ce484222325u; // FNV-1a
-	for (char c : name)
-		h = (h ^ uint8_t(c)) * 0x100000001b3u;
+	const uint64_t K = 0x9e3779b97f4a7c15u;
+	uint64_t h = name.size() * K;
+	size_t i = 0;
+	for (; i + 8 <= name.size(); i += 8) {
+		uint64_t word;
+		memcpy(&word, name.data() + i, 8);
+		h = ((h ^ word) * K);
+		h ^= h >> 31;
+	}
+	uint64_t last = 0;
+	memcpy(&last, name.data() + i, name.size() - i);
+	h = (h ^ last) * K;
 	return h ^ (h >> 29);
 }
 

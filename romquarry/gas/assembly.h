@@ -146,6 +146,9 @@ struct Frame {
 	// Files: whether the stream reads a regular file, whose end a short
 	// read tells.
 	bool regular;
+	// Files: the window holds a newline at or after each position before
+	// this one (fillLine).
+	size_t newlineKnown;
 	// Files read through a function instead (the output of a command):
 	// that function, null once read to its end.
 	const SourceReader* reader;

@@ -89,6 +89,7 @@ bool readMore(Assembly& a, Frame& frame, size_t keepFrom)
 {
 	frame.text.erase(0, keepFrom);
 	frame.pos -= keepFrom < frame.pos ? keepFrom : frame.pos;
+	frame.newlineKnown -= keepFrom < frame.newlineKnown ? keepFrom : frame.newlineKnown;
 	size_t had = frame.text.size();
 	readOrFail(a, frame);
 	return frame.text.size() > had;
@@ -96,11 +97,21 @@ bool readMore(Assembly& a, Frame& frame, size_t keepFrom)
 
 bool fillLine(Assembly& a, Frame& frame)
 {
+	if (frame.pos < frame.newlineKnown)
+		return true;
 	size_t searched = frame.pos;
 	for (;;) {
+		// The window's last newline, looked for from its end back to where
+		// none was found: it is mostly a line away, and the lines before it
+		// are whole, so that they need no look.
 		const char* text = frame.text.data();
-		if (memchr(text + searched, '\n', frame.text.size() - searched))
+		size_t last = frame.text.size();
+		while (last > searched && text[last - 1] != '\n')
+			last--;
+		if (last > searched) {
+			frame.newlineKnown = last;
 			return true;
+		}
 		if (!readsOn(frame))
 			return frame.pos < frame.text.size();
 		searched = frame.text.size() - frame.pos;

@@ -246,6 +246,11 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 		unprocessed = separatedByBlanks(arguments);
 		arguments = unprocessed;
 	}
+	std::string coded;
+	if (preprocessing(a) && arguments.find('\'') != std::string_view::npos) {
+		coded = codesOfCharacters(a, arguments);
+		arguments = coded;
+	}
 	std::vector<std::string_view>& rests = a.argumentRests;
 	rests.clear();
 	splitArguments(arguments, a.argumentText, a.argumentEnds, &rests);

@@ -48,6 +48,11 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 		std::string_view list = trimBlanks(rest.substr(n));
 		if (!list.empty() && list[0] == ',')
 			list = trimBlanks(list.substr(1));
+		std::string coded;
+		if (preprocessing(a) && list.find('\'') != std::string_view::npos) {
+			coded = codesOfCharacters(a, list);
+			list = coded;
+		}
 		if (kind == "irp") {
 			frame.values = splitArguments(list, nullptr);
 		} else {

@@ -19,3 +19,9 @@ take 'a b
 	.endr
 .endm
 quoted "'a"
+.macro byDefault off='ab
+	.irpc c, "\off"
+	.incbin "baserom.gba", 0x\c * 16 + 0x800, 4
+	.endr
+.endm
+byDefault

@@ -10,3 +10,7 @@
 .ifc 'a	,97
 .incbin "baserom.gba", 0x10c, 4
 .endif
+.ifc '\
+,10
+.incbin "baserom.gba", 0x110, 4
+.endif

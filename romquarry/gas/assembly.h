@@ -358,6 +358,9 @@ struct Assembly {
 	// Where the statement being handled stands.
 	Location at = {0, 0};
 	Place place = {0, 0};
+	// The name of the directive whose handler runs, as written (a view into
+	// its statement), for the messages that name it.
+	std::string_view directive = {};
 	int evaluationDepth = 0; // symbols being evaluated for the expression at hand
 	uint64_t symbolEvaluations = 0; // symbols set to expressions worked out so far
 	// The symbols that stand for expressions, with what they came to while

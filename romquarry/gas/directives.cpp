@@ -413,6 +413,7 @@ static bool perform(Assembly& a, std::string_view statement)
 		if (const Directive* directive = findDirective(lower)) {
 			if (!directive->handle)
 				return a.labels.size() != labels;
+			a.directive = name;
 			directive->handle(a, rest);
 			return directive->changes || a.labels.size() != labels;
 		}

@@ -236,6 +236,10 @@ const std::vector<ErrorCase>& errorCases()
 		{"second else", ".if 1\n.else\n.else\n.endif\n", "t.s:3: a second .else for the same .if\n"},
 		{"elseif after else", ".if 1\n.else\n.elseif 1\n.endif\n", "t.s:3: .elseif after .else\n"},
 		{"irp without a parameter", ".irp\n.endr\n", "t.s:1: missing parameter name for .irp\n"},
+		// Each names the directive as the source wrote it.
+		{"irep without a parameter", ".irep\n.endr\n", "t.s:1: missing parameter name for .irep\n"},
+		{"irpc without a parameter", ".irpc ,ab\n.endr\n", "t.s:1: missing parameter name for .irpc\n"},
+		{"irepc in capitals without a parameter", "lab: .IREPC\n.endr\n", "t.s:1: missing parameter name for .IREPC\n"},
 		// Where the assembler finds an include, and the reason it gives.
 		{"include below a file", ".include \"f/x.s\"\n",
 		 "t.s:1: unable to open file \"f/x.s\" for reading\n  Not a directory\n  looked in: the project root\n"

@@ -364,6 +364,9 @@ struct Assembly {
 	// Where the statement being handled stands.
 	Location at = {0, 0};
 	Place place = {0, 0};
+	// The name of the directive whose handler runs, as written (a view into
+	// its statement), for the messages that name it.
+	std::string_view directive = {};
 	int evaluationDepth = 0; // symbols being evaluated for the expression at hand
 	uint64_t symbolEvaluations = 0; // symbols set to expressions worked out so far
 	// The symbols that stand for expressions, with what they came to while
@@ -432,6 +435,14 @@ void closeFrames(Assembly& a);
 // by a newline. The text behind the window is a NUL, as in a std::string;
 // NULs before it are ordinary bytes.
 size_t cutLine(Assembly& a, Frame& frame, bool& plain);
+// The operands of a preprocessed statement as the assembler's
+// preprocessing leaves them: a character constant outside double quotes (a
+// quote and a character, or a quote and an escape, with a closing quote or
+// not) becomes the character's code in decimal, and the blanks behind it
+// go, so that 'ab is 97b, 'a 'b is 9798 and '\n is 10. A quote at the end
+// of the line takes its newline (10) and the next statement in, which is
+// then not assembled on its own.
+std::string codesOfCharacters(Assembly& a, std::string_view rest);
 // Where `path` is found as the assembler looks for .incbin files (the
 // lookup of .include, openIncluded with INCLUDE_ASSEMBLER); `st` gets what
 // fstat says of it. False if nowhere.

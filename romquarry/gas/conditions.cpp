@@ -33,50 +33,6 @@ static std::string ifcSide(std::string_view side, bool preprocessed)
 	return text;
 }
 
-// The operands as the assembler's preprocessing leaves them: a character
-// constant outside double quotes (a quote and the character behind it,
-// with a closing quote or not) becomes the character's code in decimal, so
-// that 'ab' is 97b and a quote behind it, and '\\n' is 10. A quote at the
-// end of the line takes its newline (10) and the next statement in, which is
-// then not assembled on its own.
-static std::string codesOfCharacters(Assembly& a, std::string_view rest)
-{
-	std::string text;
-	bool quoted = false;
-	for (size_t i = 0; i < rest.size(); i++) {
-		char c = rest[i];
-		if (c == '"' && (i == 0 || rest[i - 1] != '\\'))
-			quoted = !quoted;
-		if (quoted || c != '\'') {
-			text += c;
-			continue;
-		}
-		// An escape: \b, \f, \n, \r and \t stand for their control
-		// characters, any other character for itself.
-		bool escaped = i + 2 < rest.size() && rest[i + 1] == '\\';
-		if (escaped)
-			i++;
-		if (i + 1 < rest.size()) {
-			char code = rest[++i];
-			static const char ESCAPES[] = "b\bf\fn\nr\rt\t";
-			const char* e = escaped ? strchr(ESCAPES, code) : nullptr;
-			if (e && code != '\0' && (e - ESCAPES) % 2 == 0)
-				code = e[1];
-			text += std::to_string(unsigned(uint8_t(code)));
-			if (i + 1 < rest.size() && rest[i + 1] == '\'')
-				i++;
-			continue;
-		}
-		text += "10";
-		std::string_view next;
-		if (!nextStatement(a, next))
-			break;
-		rest = next;
-		i = size_t(0) - 1;
-	}
-	return text;
-}
-
 // .ifc and .ifnc compare the text before the first comma with the text
 // after it: the assembler does not look at quotes when it splits the two.
 static Outcome ifcEqual(Assembly& a, std::string_view operands)
@@ -99,6 +55,11 @@ static Outcome ifeqsEqual(Assembly& a, std::string_view rest)
 	rest = trimBlanks(rest.substr(1));
 	if (!readString(rest, right))
 		gasFail(a, GAS_BAD_IFEQS);
+	// Nothing may follow the second string; a character constant there is
+	// the first digit of its code.
+	rest = trimBlanks(rest);
+	if (!rest.empty())
+		gasFail(a, GAS_JUNK_AT_END, preprocessing(a) ? codesOfCharacters(a, rest)[0] : rest[0]);
 	return left == right ? OUTCOME_TRUE : OUTCOME_FALSE;
 }
 

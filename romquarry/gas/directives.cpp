@@ -413,6 +413,7 @@ static bool perform(Assembly& a, std::string_view statement)
 		if (const Directive* directive = findDirective(lower)) {
 			if (!directive->handle)
 				return a.labels.size() != labels;
+			a.directive = name;
 			directive->handle(a, rest);
 			return directive->changes || a.labels.size() != labels;
 		}
@@ -423,6 +424,11 @@ static bool perform(Assembly& a, std::string_view statement)
 	}
 	if (name[0] == '.')
 		unknownDirective(a, name);
+	// A byte-order mark in front of a macro's name makes the call an
+	// instruction too.
+	if (name[0] == BYTE_ORDER_MARK_DOT[0] && name.compare(0, 3, BYTE_ORDER_MARK_DOT.substr(0, 3)) == 0 &&
+	    findMacro(a, name.substr(3)))
+		gasFail(a, GAS_BYTE_ORDER_MARK, int(name.size() - 3), name.data() + 3);
 	// An instruction or a directive that takes no part in the reading: it
 	// did something only if it defined labels.
 	return a.labels.size() != labels;

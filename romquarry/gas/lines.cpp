@@ -234,3 +234,46 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 	}
 	return size_t(p - text);
 }
+
+std::string codesOfCharacters(Assembly& a, std::string_view rest)
+{
+	std::string text;
+	bool quoted = false;
+	for (size_t i = 0; i < rest.size(); i++) {
+		char c = rest[i];
+		if (c == '"' && (i == 0 || rest[i - 1] != '\\'))
+			quoted = !quoted;
+		if (quoted || c != '\'') {
+			text += c;
+			continue;
+		}
+		// An escape: \b, \f, \n, \r and \t stand for their control
+		// characters, any other character for itself.
+		bool escaped = i + 1 < rest.size() && rest[i + 1] == '\\';
+		if (escaped)
+			i++;
+		if (i + 1 < rest.size()) {
+			char code = rest[++i];
+			static const char ESCAPES[] = "b\bf\fn\nr\rt\t";
+			const char* e = escaped ? strchr(ESCAPES, code) : nullptr;
+			if (e && code != '\0' && (e - ESCAPES) % 2 == 0)
+				code = e[1];
+			text += std::to_string(unsigned(uint8_t(code)));
+			if (i + 1 < rest.size() && rest[i + 1] == '\'')
+				i++;
+			// The preprocessing drops the blanks behind it: 'a b is 97b.
+			while (i + 1 < rest.size() && isBlank(rest[i + 1]))
+				i++;
+			continue;
+		}
+		// The quote (or its backslash) ends the line: the character is
+		// the newline.
+		text += "10";
+		std::string_view next;
+		if (!nextStatement(a, next))
+			break;
+		rest = next;
+		i = size_t(0) - 1;
+	}
+	return text;
+}

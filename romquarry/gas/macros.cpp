@@ -104,6 +104,11 @@ void defineMacro(Assembly& a, std::string_view rest)
 	std::string_view params = trimBlanks(rest.substr(n));
 	if (!params.empty() && params[0] == ',')
 		params = trimBlanks(params.substr(1));
+	std::string coded; // defaults as the preprocessing leaves them
+	if (preprocessing(a) && params.find('\'') != std::string_view::npos) {
+		coded = codesOfCharacters(a, params);
+		params = coded;
+	}
 	for (const std::string& param : splitArguments(params, nullptr)) {
 		if (macro.vararg)
 			gasFail(a, GAS_VARARG_NOT_LAST, macro.name.c_str());
@@ -245,6 +250,11 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 	if (!preprocessing(a)) {
 		unprocessed = separatedByBlanks(arguments);
 		arguments = unprocessed;
+	}
+	std::string coded;
+	if (preprocessing(a) && arguments.find('\'') != std::string_view::npos) {
+		coded = codesOfCharacters(a, arguments);
+		arguments = coded;
 	}
 	// Where each argument starts as written: only a vararg parameter's
 	// value needs it.

@@ -1,4 +1,6 @@
 // Repeats: .rept, .irp and .irpc, one pass of the body after another.
+#include <cassert>
+
 #include "romquarry/gas/assembly.h"
 
 // The most text a .rept may stand for, its count times its body. The
@@ -41,13 +43,20 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 		size_t n = 0;
 		while (n < rest.size() && isSymbolChar(rest[n]))
 			n++;
+		// The message names the directive as it was written (.irep, .IRPC).
+		assert(a.directive.size() > 1 && a.directive[0] == '.');
 		if (n == 0)
-			gasFail(a, GAS_MISSING_PARAMETER_NAME, int(kind.size()), kind.data());
+			gasFail(a, GAS_MISSING_PARAMETER_NAME, int(a.directive.size() - 1), a.directive.data() + 1);
 		frame.param = std::string(rest.substr(0, n));
 		// The values follow the name behind a comma or a blank.
 		std::string_view list = trimBlanks(rest.substr(n));
 		if (!list.empty() && list[0] == ',')
 			list = trimBlanks(list.substr(1));
+		std::string coded;
+		if (preprocessing(a) && list.find('\'') != std::string_view::npos) {
+			coded = codesOfCharacters(a, list);
+			list = coded;
+		}
 		if (kind == "irp") {
 			frame.values = splitArguments(list, nullptr);
 		} else {

@@ -112,7 +112,8 @@ TEST(GasCli, TheAssemblersOtherOptionsAreTakenAndIgnored)
 {
 	GasProject p(Files{{"data/t.s", ".if VERSION == 2\n.incbin \"baserom.gba\", 0x100, 0x10\n.endif\n"}});
 	RunResult r = p.run({"--gas", "-mcpu=arm7tdmi", "-mthumb-interwork", "-EL", "-EB", "-g", "--gdwarf-2", "--gstabs",
-	                     "--gstabs+", "-W", "-w", "--no-warn", "--warn", "-K", "-a", "-acdl=list.txt", "-ahlns",
+	                     "--gstabs+", "-W", "-w", "--no-warn", "--warn", "-a", "-acdl=list.txt", "-ahlns",
+	                     "--gdwarf-5", "-gdwarf-3", "-gdwarf-sections", "-gdwarf-cie-version=4",
 	                     "--fatal-warnings", "--defsym", "VERSION=2", "data/t.s"});
 	EXPECT_EQ(r.status, 0) << r.err;
 	EXPECT_EQ(r.out, QUARRY_SPLASH + CREATED);
@@ -143,6 +144,12 @@ TEST(GasCli, EachFailureEndsTheRunWithItsMessageAndNoPatch)
 		{"unknown option", {{"t.s", ""}}, {"--gas", "-x", "t.s"}, "unknown option \"-x\"\n" + UNKNOWN},
 		{"unknown option behind the sources", {{"t.s", ""}}, {"t.s", "--gas", "--frobnicate"},
 		 "unknown option \"--frobnicate\"\n" + UNKNOWN},
+		// What the assembler refuses too: -K, and DWARF versions it does not
+		// know.
+		{"-K", {{"t.s", ""}}, {"--gas", "-K", "t.s"}, "unknown option \"-K\"\n" + UNKNOWN},
+		{"DWARF version 1", {{"t.s", ""}}, {"--gas", "--gdwarf-1", "t.s"}, "unknown option \"--gdwarf-1\"\n" + UNKNOWN},
+		{"DWARF version 6 with one dash", {{"t.s", ""}}, {"--gas", "-gdwarf-6", "t.s"},
+		 "unknown option \"-gdwarf-6\"\n" + UNKNOWN},
 		{"listing option with other letters", {{"t.s", ""}}, {"--gas", "-az", "t.s"}, "unknown option \"-az\"\n" + UNKNOWN},
 		{"missing file after --rom", {}, {"--gas", "--rom"},
 		 "missing file after --rom\n  --rom needs the base ROM to take the bytes from: --rom FILE\n"},

@@ -141,6 +141,9 @@ const std::vector<ErrorCase>& errorCases()
 		{"byte-order mark", "\xef\xbb\xbf.incbin \"baserom.gba\"\n",
 		 "t.s:1: a byte-order mark stands in front of `.incbin', which the assembler then reads as an instruction it "
 		 "does not know\n"},
+		{"byte-order mark before a macro's name", ".macro take\n.endm\n\xef\xbb\xbftake 1\n",
+		 "t.s:3: a byte-order mark stands in front of `take', which the assembler then reads as an instruction it "
+		 "does not know\n"},
 		{"label set", "lab:\nlab = 1\n", "t.s:2: symbol `lab' is already defined\n"},
 		{"tab without preprocessing", "#NO_APP\n.incbin \"baserom.gba\",\t1, 1\n",
 		 "t.s:2: a tab among the operands of .incbin in a file read without preprocessing (#NO_APP), where the "
@@ -228,9 +231,15 @@ const std::vector<ErrorCase>& errorCases()
 		 "t.s:1: .ifeqs and .ifnes need two strings in quotes, with a comma between them\n"},
 		{"ifeqs with a bare second side", ".ifeqs \"a\", b\n.endif\n",
 		 "t.s:1: .ifeqs and .ifnes need two strings in quotes, with a comma between them\n"},
+		{"ifeqs with more behind the second string", ".ifeqs \"a\", \"a\" 'b\n.endif\n",
+		 "t.s:1: junk at end of line, first unrecognized character is `9'\n"},
 		{"second else", ".if 1\n.else\n.else\n.endif\n", "t.s:3: a second .else for the same .if\n"},
 		{"elseif after else", ".if 1\n.else\n.elseif 1\n.endif\n", "t.s:3: .elseif after .else\n"},
 		{"irp without a parameter", ".irp\n.endr\n", "t.s:1: missing parameter name for .irp\n"},
+		// Each names the directive as the source wrote it.
+		{"irep without a parameter", ".irep\n.endr\n", "t.s:1: missing parameter name for .irep\n"},
+		{"irpc without a parameter", ".irpc ,ab\n.endr\n", "t.s:1: missing parameter name for .irpc\n"},
+		{"irepc in capitals without a parameter", "lab: .IREPC\n.endr\n", "t.s:1: missing parameter name for .IREPC\n"},
 		// Where the assembler finds an include, and the reason it gives.
 		{"include below a file", ".include \"f/x.s\"\n",
 		 "t.s:1: unable to open file \"f/x.s\" for reading\n  Not a directory\n  looked in: the project root\n"

@@ -1,0 +1,4 @@
+.macro take
+.incbin "baserom.gba", 0x100, 4
+.endm
+﻿take

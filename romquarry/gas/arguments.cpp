@@ -101,9 +101,10 @@ std::vector<std::string> splitArguments(std::string_view text, std::vector<std::
 	return arguments;
 }
 
-void splitArguments(std::string_view text, std::string& out, std::vector<size_t>& ends,
+bool splitArguments(std::string_view text, std::string& out, std::vector<size_t>& ends,
                     std::vector<std::string_view>* rests)
 {
+	bool characters = false;
 	ends.clear();
 	text = trimBlanks(text);
 	if (out.size() < text.size())
@@ -149,6 +150,7 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 				if (i < text.size() && text[i] == '\'' && n >= 2)
 					put(w, text[i++]); // its closing quote
 				afterCharacter = true;
+				characters = true;
 				continue;
 			}
 			if (isBlank(c)) {
@@ -181,6 +183,7 @@ void splitArguments(std::string_view text, std::string& out, std::vector<size_t>
 		}
 		ends.push_back(w.used);
 	}
+	return characters;
 }
 
 std::string restAsWritten(std::string_view text)

@@ -547,8 +547,9 @@ Frame& openExpansion(Assembly& a);
 std::vector<std::string> splitArguments(std::string_view text, std::vector<std::string_view>* rests);
 // The same into `out`, the arguments one after another from its start, with
 // where each ends in `ends` (`out` may hold more behind the last: the room
-// it keeps for the next call).
-void splitArguments(std::string_view text, std::string& out, std::vector<size_t>& ends,
+// it keeps for the next call); true where the text holds a character
+// constant outside strings.
+bool splitArguments(std::string_view text, std::string& out, std::vector<size_t>& ends,
                     std::vector<std::string_view>* rests);
 // The text of a vararg parameter: the arguments as written from there on,
 // without the blanks behind commas.

@@ -251,16 +251,20 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 		unprocessed = separatedByBlanks(arguments);
 		arguments = unprocessed;
 	}
-	std::string coded;
-	if (preprocessing(a) && arguments.find('\'') != std::string_view::npos) {
-		coded = codesOfCharacters(a, arguments);
-		arguments = coded;
-	}
 	// Where each argument starts as written: only a vararg parameter's
 	// value needs it.
 	std::vector<std::string_view>& rests = a.argumentRests;
 	rests.clear();
-	splitArguments(arguments, a.argumentText, a.argumentEnds, macro.vararg ? &rests : nullptr);
+	// Character constants stand for their codes where the line is
+	// preprocessed: the few calls with one are split again as coded.
+	std::string coded;
+	if (splitArguments(arguments, a.argumentText, a.argumentEnds, macro.vararg ? &rests : nullptr) &&
+	    preprocessing(a)) {
+		coded = codesOfCharacters(a, arguments);
+		arguments = coded;
+		rests.clear();
+		splitArguments(arguments, a.argumentText, a.argumentEnds, macro.vararg ? &rests : nullptr);
+	}
 	// A parameter is set by an argument that is not empty: the others take
 	// their defaults.
 	std::vector<std::string_view>& values = a.argumentValues;

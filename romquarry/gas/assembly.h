@@ -367,6 +367,9 @@ struct Assembly {
 	// The name of the directive whose handler runs, as written (a view into
 	// its statement), for the messages that name it.
 	std::string_view directive = {};
+	// The last label defined in front of it on its line, if one is: a
+	// .macro behind a label is named by the label (a view into the labels).
+	std::string_view lineLabel = {};
 	int evaluationDepth = 0; // symbols being evaluated for the expression at hand
 	uint64_t symbolEvaluations = 0; // symbols set to expressions worked out so far
 	// The symbols that stand for expressions, with what they came to while

@@ -414,6 +414,7 @@ static bool perform(Assembly& a, std::string_view statement)
 			if (!directive->handle)
 				return a.labels.size() != labels;
 			a.directive = name;
+			a.lineLabel = a.labels.size() != labels ? a.labels.back() : std::string_view();
 			directive->handle(a, rest);
 			return directive->changes || a.labels.size() != labels;
 		}

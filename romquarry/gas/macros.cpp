@@ -87,9 +87,15 @@ void defineMacro(Assembly& a, std::string_view rest)
 {
 	Macro macro{};
 	size_t n = 0;
-	while (n < rest.size() && !isBlank(rest[n]) && rest[n] != ',')
-		n++;
-	macro.name = std::string(rest.substr(0, n));
+	// Behind a label, the label is the macro's name and all of the operands
+	// are its parameters.
+	if (!a.lineLabel.empty()) {
+		macro.name = std::string(a.lineLabel);
+	} else {
+		while (n < rest.size() && !isBlank(rest[n]) && rest[n] != ',')
+			n++;
+		macro.name = std::string(rest.substr(0, n));
+	}
 	if (macro.name.empty())
 		gasFail(a, GAS_MACRO_WITHOUT_NAME);
 	// The assembler keeps the first definition and refuses the second. A

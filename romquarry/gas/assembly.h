@@ -498,8 +498,12 @@ bool isDirective(std::string_view name);
 // Conditions (conditions.cpp). Handles the statement if `name` (in lower
 // case) is a conditional directive and returns true; false otherwise.
 bool conditionDirective(Assembly& a, std::string_view name, std::string_view rest);
-// Whether the statements at this point are assembled.
-bool assembling(const Assembly& a);
+// Whether the statements at this point are assembled. Inline: every
+// statement asks.
+inline bool assembling(const Assembly& a)
+{
+	return a.conditions.empty() || a.conditions.back().state == CONDITION_TAKEN;
+}
 // In a part that an undecidable condition decides: fails if the statement
 // (its lower-case name and operands) could take bytes of the base ROM.
 void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, std::string_view rest);

@@ -4,11 +4,6 @@
 
 #include "romquarry/gas/assembly.h"
 
-bool assembling(const Assembly& a)
-{
-	return a.conditions.empty() || a.conditions.back().state == CONDITION_TAKEN;
-}
-
 enum Outcome { OUTCOME_FALSE, OUTCOME_TRUE, OUTCOME_UNKNOWN };
 
 // One side of .ifc as the assembler compares it: blanks around it taken

@@ -72,6 +72,13 @@ struct Body {
 	std::vector<uint8_t> inert;
 	// A macro's or .irp/.irpc's: `text` cut at its parameters (and "\@").
 	std::vector<BodyPiece> pieces;
+	// For each statement, whether the next one was written on the same
+	// line, behind a ";": the assembler keeps the lines of a body as they
+	// were written, and cuts its expansions into statements anew.
+	std::vector<uint8_t> joined;
+	// Where this is an expansion cut anew (cutExpansion): the body as
+	// written, which a repeat's next pass is made from.
+	std::shared_ptr<const Body> written;
 };
 
 // Macro names are short and looked up on nearly every statement of event
@@ -396,6 +403,9 @@ bool nextStatement(Assembly& a, std::string_view& statement);
 // expanded and assembled, that change nothing (see Body::inert), at most
 // `most` of them; returns how many.
 size_t skipInertStatements(Assembly& a, size_t most);
+// Whether the statement just read is followed on its line by another,
+// behind a ";".
+bool statementGoesOn(const Assembly& a);
 // Pops the innermost frame, starting the next pass of a repeat instead
 // where one is left. False where the frame is gone.
 bool endFrame(Assembly& a);
@@ -419,8 +429,9 @@ void closeFrames(Assembly& a);
 // tells whether the line is one statement as it stands (the window is then
 // as it was); otherwise its statements are in frame.statements, each ended
 // by a newline. The text behind the window is a NUL, as in a std::string;
-// NULs before it are ordinary bytes.
-size_t cutLine(Assembly& a, Frame& frame, bool& plain);
+// NULs before it are ordinary bytes. `leftOpen`, where given, tells whether
+// a string or a character constant is still open where the line ends.
+size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen = nullptr);
 // Where `path` is found as the assembler looks for .incbin files (the
 // lookup of .include, openIncluded with INCLUDE_ASSEMBLER); `st` gets what
 // fstat says of it. False if nowhere.
@@ -503,6 +514,18 @@ size_t substitutedSize(const std::vector<BodyPiece>& pieces, const std::string_v
 // Ends the run where an expansion of `size` bytes would not fit beside the
 // open ones or would nest too deep, as opening one would.
 void checkQuietExpansion(const Assembly& a, size_t size);
+// Whether a value put into the text cut into `pieces` holds what can change
+// how the text is cut into statements (a ";", a comment, a quote, a
+// backslash, a "#" at a statement's start), where the expansion must be
+// cut anew (cutExpansion).
+bool valuesChangeCut(std::string_view text, const std::vector<BodyPiece>& pieces, const std::string_view* values);
+// Cuts `text`, the statements of `written` with values put in, anew as the
+// assembler cuts an expansion: its statements joined into the lines they
+// were written on, and these cut as a file's lines are (comments taken
+// out, ";" between statements). Leaves the new statements in `text` and
+// returns the body that tells where each stands; fails where the cut
+// cannot be followed.
+std::shared_ptr<const Body> cutExpansion(Assembly& a, const std::shared_ptr<const Body>& written, std::string& text);
 // Into `out`: `text`, cut into `pieces`, with the values put in, parameter
 // i's `values[i]` and the number `calls` in decimal for "\@"; the run ends
 // if that takes more than `room` bytes.

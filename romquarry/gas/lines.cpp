@@ -119,10 +119,35 @@ static bool lineInWindow(const Frame& frame, const char* p, const char* textEnd)
 	return !readsOn(frame) || memchr(p, '\n', size_t(textEnd - p)) != nullptr;
 }
 
-size_t cutLine(Assembly& a, Frame& frame, bool& plain)
+// Whether the statement that starts at `p`, behind a ";", is a `#` comment:
+// the assembler's preprocessing takes a statement there as it takes a line,
+// where `#` makes the rest of the line a comment. A "#" right behind the ";"
+// with a number after it is a line marker, which the assembler takes and
+// then reads on behind it, in ways that depend on what the marker holds: the
+// run ends there.
+static bool startsLineComment(Assembly& a, const Frame& frame, const char* p, const char* textEnd)
+{
+	const char* q = p;
+	while (q < textEnd && isBlank(*q))
+		q++;
+	if (q >= textEnd || *q != '#')
+		return false;
+	if (q == p) {
+		const char* digit = q + 1;
+		while (digit < textEnd && isBlank(*digit))
+			digit++;
+		if (digit < textEnd && isDecimalDigit(*digit))
+			gasFailAt(a, Location{frame.shownName, frame.line + frame.shownDelta}, GAS_MARKER_NOT_FOLLOWED);
+	}
+	return true;
+}
+
+size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 {
 	std::string& out = frame.statements;
 	out.clear();
+	if (leftOpen)
+		*leftOpen = false;
 	frame.next = 0;
 	plain = false;
 	const char* text = frame.text.data();
@@ -141,7 +166,16 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 		takeLineMarker(a, frame, p, end);
 		return size_t(end - text);
 	}
+	if (!frame.inComment && !frame.unprocessed && p < textEnd && isBlank(*p)) {
+		// Behind blanks, "#" makes the line a comment, and never a marker.
+		const char* first = p;
+		while (first < textEnd && isBlank(*first))
+			first++;
+		if (first < textEnd && *first == '#')
+			return size_t(lineEnd(first, textEnd) - text);
+	}
 	plain = !frame.inComment;
+	bool open = false; // a string or character constant reaches the line's end
 	const char* run = p; // the start of text copied as it stands
 	for (;;) {
 		if (frame.inComment) {
@@ -189,8 +223,10 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 		} else if (c == '"') {
 			for (;;) {
 				p = skipTo(p, CHAR_STRING_STOP);
-				if (p >= textEnd || *p == '\n')
+				if (p >= textEnd || *p == '\n') {
+					open = true;
 					break;
+				}
 				if (*p++ == '"')
 					break;
 				if (p[-1] == '\\' && p < textEnd && *p != '\n')
@@ -205,6 +241,8 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 				p++;
 			if (p < textEnd && *p != '\n')
 				p++;
+			else
+				open = true; // the assembler takes the newline for its character
 			if (p < textEnd && *p == '\'')
 				p++;
 		} else if (frame.unprocessed && (c == '@' || c == '/')) {
@@ -225,8 +263,14 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 			out += '\n';
 			run = p;
 			plain = false;
+			if (!frame.unprocessed && startsLineComment(a, frame, p, textEnd)) {
+				p = run = lineEnd(p, textEnd);
+				break;
+			}
 		}
 	}
+	if (leftOpen)
+		*leftOpen = open;
 	if (!plain) {
 		out.append(run, p);
 		if (!out.empty())

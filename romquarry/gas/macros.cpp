@@ -289,7 +289,8 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 			        macro.name.c_str());
 		values[i] = macro.defaults[i];
 	}
-	if (macro.quiet && quietCall(a, macro, values.data()))
+	bool recut = valuesChangeCut(macro.body->text, macro.body->pieces, values.data());
+	if (macro.quiet && !recut && quietCall(a, macro, values.data()))
 		return;
 	std::string text = spareText(a);
 	substitute(a, macro.body->text, macro.body->pieces, values.data(), a.macroCalls, expansionRoom(a, nullptr),
@@ -298,5 +299,5 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 	Frame& frame = openExpansion(a);
 	frame.kind = FRAME_MACRO;
 	frame.text = std::move(text);
-	frame.body = macro.body;
+	frame.body = recut ? cutExpansion(a, macro.body, frame.text) : macro.body;
 }

@@ -18,8 +18,11 @@ void fillRepeatPass(Assembly& a, Frame& frame)
 		frame.text = frame.body->text;
 		return;
 	}
+	// The body as written: the last pass may have been cut anew.
+	std::shared_ptr<const Body> written = frame.body->written ? frame.body->written : frame.body;
 	std::string_view value = frame.values[frame.values.size() - 1 - size_t(frame.passesLeft)];
-	substitute(a, frame.body->text, frame.body->pieces, &value, 0, room, frame.text);
+	substitute(a, written->text, written->pieces, &value, 0, room, frame.text);
+	frame.body = valuesChangeCut(written->text, written->pieces, &value) ? cutExpansion(a, written, frame.text) : written;
 }
 
 void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)

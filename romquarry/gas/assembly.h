@@ -8,6 +8,7 @@
 #define ROMQUARRY_GAS_ASSEMBLY_H
 
 #include <bitset>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -79,6 +80,12 @@ struct Body {
 	// Where this is an expansion cut anew (cutExpansion): the body as
 	// written, which a repeat's next pass is made from.
 	std::shared_ptr<const Body> written;
+	// For each statement, whether its text as written, but for what is put
+	// in, holds no byte that a line's cut looks at (CHAR_LINE_STOP); and
+	// whether a value put in can stand where a "#" or "*" that it holds
+	// changes the cut (valuesChangeCut).
+	std::vector<uint8_t> plainText;
+	bool putsAtRisk;
 };
 
 // Macro names are short and looked up on nearly every statement of event
@@ -114,6 +121,7 @@ struct Macro {
 	std::vector<std::string> params;
 	std::vector<std::string> defaults;
 	std::vector<bool> required;
+	bool defaultsChangeCut; // whether a default holds a byte of CHAR_LINE_STOP
 	bool vararg; // the last parameter takes the rest of the arguments
 	// Whether the body holds an .incbin or .include: calling it where a
 	// condition cannot be decided would leave its bytes undecided too.
@@ -154,13 +162,15 @@ struct Frame {
 	// that function, null once read to its end.
 	const SourceReader* reader;
 	// Files: the line just read, the current line's statements (comments
-	// taken out) and where the next one starts, and whether a /* comment
-	// is open at the end of the line.
+	// taken out) and where the next one starts, whether a /* comment is
+	// open at the end of the line, and whether the line holds a byte of
+	// CHAR_LINE_STOP before its end.
 	uint32_t file;
 	uint32_t line;
 	std::string statements;
 	size_t next;
 	bool inComment;
+	bool lineStops;
 	// The newlines inside /* comments that the current line's statements
 	// go on past: the next line is that many lines further on.
 	int32_t commentLines;
@@ -178,9 +188,12 @@ struct Frame {
 	// into Assembly::opened.
 	bool followsMarkers;
 	uint32_t placeFile;
-	// Bodies: where each statement was written, and which one comes next.
+	// Bodies: where each statement was written, and which one comes next;
+	// whether the values put in hold no byte of CHAR_LINE_STOP (a body's
+	// statement that holds none as written then holds none put in).
 	std::shared_ptr<const Body> body;
 	size_t index;
+	bool valuesPlain;
 	// Where the macro was called or the repeat written.
 	Location from;
 	// Repeats: the passes still to come after this one, and for .irp and
@@ -406,6 +419,19 @@ size_t skipInertStatements(Assembly& a, size_t most);
 // Whether the statement just read is followed on its line by another,
 // behind a ";".
 bool statementGoesOn(const Assembly& a);
+// Whether the statement just read holds no byte of CHAR_LINE_STOP (false
+// where that is not known): nor then do the values of a macro call or
+// repeat that it makes. Inline: it is asked at every macro call.
+inline bool statementPlain(const Assembly& a)
+{
+	const Frame& frame = a.frames.back();
+	if (frame.kind == FRAME_FILE)
+		return !frame.lineStops && frame.statements.empty(); // a line that is one statement as it stands
+	// Every body that a frame expands has its plainText noted, and a
+	// statement of it was just read.
+	assert(frame.index > 0 && frame.index <= frame.body->plainText.size());
+	return frame.valuesPlain && frame.body->plainText[frame.index - 1] != 0;
+}
 // Pops the innermost frame, starting the next pass of a repeat instead
 // where one is left. False where the frame is gone.
 bool endFrame(Assembly& a);
@@ -430,7 +456,8 @@ void closeFrames(Assembly& a);
 // as it was); otherwise its statements are in frame.statements, each ended
 // by a newline. The text behind the window is a NUL, as in a std::string;
 // NULs before it are ordinary bytes. `leftOpen`, where given, tells whether
-// a string or a character constant is still open where the line ends.
+// a string or a character constant is still open where the line ends;
+// frame.lineStops, whether the line holds a byte of CHAR_LINE_STOP.
 size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen = nullptr);
 // Where `path` is found as the assembler looks for .incbin files (the
 // lookup of .include, openIncluded with INCLUDE_ASSEMBLER); `st` gets what
@@ -519,6 +546,18 @@ void checkQuietExpansion(const Assembly& a, size_t size);
 // backslash, a "#" at a statement's start), where the expansion must be
 // cut anew (cutExpansion).
 bool valuesChangeCut(std::string_view text, const std::vector<BodyPiece>& pieces, const std::string_view* values);
+// Whether `text` holds a byte of CHAR_LINE_STOP: without one, a value
+// changes the cut only where the body puts it at risk (Body::putsAtRisk).
+bool holdsLineStop(const std::string& text);
+// Fills in body.plainText and body.putsAtRisk, once body.pieces are cut.
+void notePlainText(Body& body);
+// Whether the values of the expansion about to be made of `body` may change
+// how it is cut, and must be looked at (valuesChangeCut): `plain` tells
+// whether they hold no byte of CHAR_LINE_STOP.
+inline bool valuesMayChangeCut(const Body& body, bool plain)
+{
+	return !plain || body.putsAtRisk;
+}
 // Cuts `text`, the statements of `written` with values put in, anew as the
 // assembler cuts an expansion: its statements joined into the lines they
 // were written on, and these cut as a file's lines are (comments taken

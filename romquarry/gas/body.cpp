@@ -235,33 +235,55 @@ void substitute(const Assembly& a, std::string_view text, const std::vector<Body
 // rest of its line a comment. Values hold no newline: a line never does.
 static bool changesCut(std::string_view value, bool statementStart)
 {
-	size_t n = value.size();
-	for (size_t i = 0; i < n; i++) {
-		switch (value[i]) {
-		case ';':
-		case '@':
-		case '"':
-		case '\'':
-		case '\\':
-		case '\n':
+	const char* begin = value.data();
+	const char* end = begin + value.size();
+	if (begin == end)
+		return false;
+	if (*begin == '*' || (statementStart && memchr(begin, '#', value.size())))
+		return true;
+	// The bytes that need a look when a line is cut are these, and a NUL,
+	// which the cut passes over.
+	for (const char* p = begin; p < end; p++) {
+		if (!(CHAR_CLASSES.classes[uint8_t(*p)] & CHAR_LINE_STOP) || *p == '\0')
+			continue;
+		if (*p != '/' || p == begin || p + 1 == end || p[1] == '/' || p[1] == '*')
 			return true;
-		case '/':
-			if (i == 0 || i + 1 == n || value[i + 1] == '/' || value[i + 1] == '*')
-				return true;
-			break;
-		case '*':
-			if (i == 0)
-				return true;
-			break;
-		case '#':
-			if (statementStart)
-				return true;
-			break;
-		default:
-			break;
-		}
 	}
 	return false;
+}
+
+bool holdsLineStop(const std::string& text)
+{
+	for (char c : text) {
+		if (inCharClass(c, CHAR_LINE_STOP))
+			return true;
+	}
+	return false;
+}
+
+void notePlainText(Body& body)
+{
+	const std::string& text = body.text;
+	body.plainText.assign(body.shown.size(), 1);
+	body.putsAtRisk = false;
+	BodyPiece whole{0, text.size(), PUT_NOTHING};
+	const BodyPiece* piece = body.pieces.empty() ? &whole : body.pieces.data();
+	const BodyPiece* end = body.pieces.empty() ? &whole + 1 : body.pieces.data() + body.pieces.size();
+	size_t line = 0;
+	for (; piece < end; piece++) {
+		// The text of a piece stands as written; what is put in behind it
+		// holds no newline.
+		for (size_t i = piece->start; i < piece->start + piece->size; i++) {
+			if (text[i] == '\n')
+				line++;
+			else if (inCharClass(text[i], CHAR_LINE_STOP) && line < body.plainText.size())
+				body.plainText[line] = 0;
+		}
+		if (piece->put >= 0) {
+			char before = piece->size == 0 ? '\0' : text[piece->start + piece->size - 1];
+			body.putsAtRisk = body.putsAtRisk || before == '\0' || before == '\n' || before == '/';
+		}
+	}
 }
 
 bool valuesChangeCut(std::string_view text, const std::vector<BodyPiece>& pieces, const std::string_view* values)
@@ -348,6 +370,7 @@ std::shared_ptr<const Body> cutExpansion(Assembly& a, const std::shared_ptr<cons
 		if (cut->shown.size() > before)
 			cut->joined.back() = 0;
 	}
+	notePlainText(*cut);
 	a.at = at;
 	a.place = place;
 	return cut;

@@ -119,13 +119,21 @@ static bool lineInWindow(const Frame& frame, const char* p, const char* textEnd)
 	return !readsOn(frame) || memchr(p, '\n', size_t(textEnd - p)) != nullptr;
 }
 
+// Whether the text from `p` starts with "#" behind blanks.
+static bool startsWithHash(const char* p, const char* textEnd)
+{
+	while (p < textEnd && isBlank(*p))
+		p++;
+	return p < textEnd && *p == '#';
+}
+
 // Whether the statement that starts at `p`, behind a ";", is a `#` comment:
 // the assembler's preprocessing takes a statement there as it takes a line,
 // where `#` makes the rest of the line a comment. A "#" right behind the ";"
 // with a number after it is a line marker, which the assembler takes and
 // then reads on behind it, in ways that depend on what the marker holds: the
-// run ends there.
-static bool startsLineComment(Assembly& a, const Frame& frame, const char* p, const char* textEnd)
+// run ends there. Kept out of cutLine's loop, which it would cost registers.
+__attribute__((noinline)) static bool startsLineComment(Assembly& a, const Frame& frame, const char* p, const char* textEnd)
 {
 	const char* q = p;
 	while (q < textEnd && isBlank(*q))
@@ -148,6 +156,7 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 	out.clear();
 	if (leftOpen)
 		*leftOpen = false;
+	frame.lineStops = false;
 	frame.next = 0;
 	plain = false;
 	const char* text = frame.text.data();
@@ -166,16 +175,12 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 		takeLineMarker(a, frame, p, end);
 		return size_t(end - text);
 	}
-	if (!frame.inComment && !frame.unprocessed && p < textEnd && isBlank(*p)) {
-		// Behind blanks, "#" makes the line a comment, and never a marker.
-		const char* first = p;
-		while (first < textEnd && isBlank(*first))
-			first++;
-		if (first < textEnd && *first == '#')
-			return size_t(lineEnd(first, textEnd) - text);
-	}
 	plain = !frame.inComment;
-	bool open = false; // a string or character constant reaches the line's end
+	// Behind blanks, "#" makes the line a comment, and never a marker: a
+	// line that is one statement as it stands is then a statement that
+	// starts with "#", which is passed over; the others are told by where
+	// they are first cut (while `out` is empty, the window has not moved
+	// and the line starts at frame.pos).
 	const char* run = p; // the start of text copied as it stands
 	for (;;) {
 		if (frame.inComment) {
@@ -218,13 +223,15 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 		if (p >= textEnd || *p == '\n')
 			break;
 		char c = *p++;
+		frame.lineStops = true;
 		if (c == '\0') {
 			continue;
 		} else if (c == '"') {
 			for (;;) {
 				p = skipTo(p, CHAR_STRING_STOP);
 				if (p >= textEnd || *p == '\n') {
-					open = true;
+					if (leftOpen)
+						*leftOpen = true;
 					break;
 				}
 				if (*p++ == '"')
@@ -241,8 +248,8 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 				p++;
 			if (p < textEnd && *p != '\n')
 				p++;
-			else
-				open = true; // the assembler takes the newline for its character
+			else if (leftOpen)
+				*leftOpen = true; // the assembler takes the newline for its character
 			if (p < textEnd && *p == '\'')
 				p++;
 		} else if (frame.unprocessed && (c == '@' || c == '/')) {
@@ -254,11 +261,21 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 			p = run = lineEnd(p, textEnd);
 			break;
 		} else if (c == '/' && p < textEnd && *p == '*') {
+			if (out.empty() && !frame.unprocessed && startsWithHash(text + frame.pos, textEnd)) {
+				plain = false;
+				p = run = lineEnd(p, textEnd);
+				break;
+			}
 			out.append(run, p - 1);
 			frame.inComment = true;
 			plain = false;
 			p++;
 		} else if (c == ';') {
+			if (out.empty() && !frame.unprocessed && startsWithHash(text + frame.pos, textEnd)) {
+				plain = false;
+				p = run = lineEnd(p, textEnd);
+				break;
+			}
 			out.append(run, p - 1);
 			out += '\n';
 			run = p;
@@ -269,8 +286,6 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 			}
 		}
 	}
-	if (leftOpen)
-		*leftOpen = open;
 	if (!plain) {
 		out.append(run, p);
 		if (!out.empty())

@@ -22,3 +22,8 @@
 .irp v, "7 @", 8
 	.byte \v ; .incbin "baserom.gba", 0x9\v, 4
 .endr
+.macro d x
+	.byte 8/\x 2 ; .incbin "baserom.gba", 0xa0, 4
+	.incbin "baserom.gba", 0xb0, 4 ; .byte 9 */ ; .incbin "baserom.gba", 0xc0, 4
+.endm
+	d *

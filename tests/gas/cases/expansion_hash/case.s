@@ -11,3 +11,9 @@
 	m " #"
 	m "X = 0x40 ; # x"
 	.incbin "baserom.gba", X, 4
+.macro h x
+	\x ; .incbin "baserom.gba", 0x50, 4
+	.incbin "baserom.gba", 0x60, 4
+.endm
+	h #
+	h ".byte 3"

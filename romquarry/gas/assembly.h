@@ -80,8 +80,9 @@ struct Body {
 	// Where this is an expansion cut anew (cutExpansion): the body as
 	// written, which a repeat's next pass is made from.
 	std::shared_ptr<const Body> written;
-	// For each statement, whether its text as written, but for what is put
-	// in, holds no byte that a line's cut looks at (CHAR_LINE_STOP); and
+	// A macro's: for each statement, whether its text as written, but for
+	// what is put in, holds no byte that a line's cut looks at
+	// (CHAR_LINE_STOP); empty elsewhere, where that is not known. And
 	// whether a value put in can stand where a "#" or "*" that it holds
 	// changes the cut (valuesChangeCut).
 	std::vector<uint8_t> plainText;
@@ -427,10 +428,10 @@ inline bool statementPlain(const Assembly& a)
 	const Frame& frame = a.frames.back();
 	if (frame.kind == FRAME_FILE)
 		return !frame.lineStops && frame.statements.empty(); // a line that is one statement as it stands
-	// Every body that a frame expands has its plainText noted, and a
-	// statement of it was just read.
-	assert(frame.index > 0 && frame.index <= frame.body->plainText.size());
-	return frame.valuesPlain && frame.body->plainText[frame.index - 1] != 0;
+	// A statement of the body was just read.
+	assert(frame.index > 0);
+	return frame.valuesPlain && frame.index <= frame.body->plainText.size() &&
+	       frame.body->plainText[frame.index - 1] != 0;
 }
 // Pops the innermost frame, starting the next pass of a repeat instead
 // where one is left. False where the frame is gone.
@@ -444,8 +445,12 @@ bool fillLine(Assembly& a, Frame& frame);
 // behind the rest; false at its end.
 bool readMore(Assembly& a, Frame& frame, size_t keepFrom);
 // Whether the statement just read was preprocessed: false in a file, or a
-// part of one, that #NO_APP leaves as it stands.
-bool preprocessing(const Assembly& a);
+// part of one, that #NO_APP leaves as it stands. Inline: it is asked at
+// every macro call and condition.
+inline bool preprocessing(const Assembly& a)
+{
+	return a.frames.empty() || a.frames.back().kind != FRAME_FILE || !a.frames.back().unprocessed;
+}
 // Closes the files of every frame still open.
 void closeFrames(Assembly& a);
 // Cuts the line that starts at frame.pos, whole in the window, into
@@ -549,7 +554,8 @@ bool valuesChangeCut(std::string_view text, const std::vector<BodyPiece>& pieces
 // Whether `text` holds a byte of CHAR_LINE_STOP: without one, a value
 // changes the cut only where the body puts it at risk (Body::putsAtRisk).
 bool holdsLineStop(const std::string& text);
-// Fills in body.plainText and body.putsAtRisk, once body.pieces are cut.
+// Fill in body.putsAtRisk and body.plainText, once body.pieces are cut.
+void notePutsAtRisk(Body& body);
 void notePlainText(Body& body);
 // Whether the values of the expansion about to be made of `body` may change
 // how it is cut, and must be looked at (valuesChangeCut): `plain` tells

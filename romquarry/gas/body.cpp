@@ -261,27 +261,30 @@ bool holdsLineStop(const std::string& text)
 	return false;
 }
 
+void notePutsAtRisk(Body& body)
+{
+	body.putsAtRisk = false;
+	for (const BodyPiece& piece : body.pieces) {
+		if (piece.put < 0)
+			continue;
+		char before = piece.size == 0 ? '\0' : body.text[piece.start + piece.size - 1];
+		body.putsAtRisk = body.putsAtRisk || before == '\0' || before == '\n' || before == '/';
+	}
+}
+
 void notePlainText(Body& body)
 {
 	const std::string& text = body.text;
 	body.plainText.assign(body.shown.size(), 1);
-	body.putsAtRisk = false;
-	BodyPiece whole{0, text.size(), PUT_NOTHING};
-	const BodyPiece* piece = body.pieces.empty() ? &whole : body.pieces.data();
-	const BodyPiece* end = body.pieces.empty() ? &whole + 1 : body.pieces.data() + body.pieces.size();
 	size_t line = 0;
-	for (; piece < end; piece++) {
+	for (const BodyPiece& piece : body.pieces) {
 		// The text of a piece stands as written; what is put in behind it
 		// holds no newline.
-		for (size_t i = piece->start; i < piece->start + piece->size; i++) {
+		for (size_t i = piece.start; i < piece.start + piece.size; i++) {
 			if (text[i] == '\n')
 				line++;
 			else if (inCharClass(text[i], CHAR_LINE_STOP) && line < body.plainText.size())
 				body.plainText[line] = 0;
-		}
-		if (piece->put >= 0) {
-			char before = piece->size == 0 ? '\0' : text[piece->start + piece->size - 1];
-			body.putsAtRisk = body.putsAtRisk || before == '\0' || before == '\n' || before == '/';
 		}
 	}
 }
@@ -370,7 +373,6 @@ std::shared_ptr<const Body> cutExpansion(Assembly& a, const std::shared_ptr<cons
 		if (cut->shown.size() > before)
 			cut->joined.back() = 0;
 	}
-	notePlainText(*cut);
 	a.at = at;
 	a.place = place;
 	return cut;

@@ -130,11 +130,6 @@ static bool startsUnprocessed(std::string_view text)
 	        text[NO_APP.size()] == '\n');
 }
 
-bool preprocessing(const Assembly& a)
-{
-	return a.frames.empty() || a.frames.back().kind != FRAME_FILE || !a.frames.back().unprocessed;
-}
-
 // Has the outermost file that keeps a descriptor it may give up give it up,
 // where OPEN_FILES_MAX are kept.
 static void parkOutermost(Assembly& a)

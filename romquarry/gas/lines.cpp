@@ -176,11 +176,11 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 		return size_t(end - text);
 	}
 	plain = !frame.inComment;
-	// Behind blanks, "#" makes the line a comment, and never a marker: a
-	// line that is one statement as it stands is then a statement that
-	// starts with "#", which is passed over; the others are told by where
-	// they are first cut (while `out` is empty, the window has not moved
-	// and the line starts at frame.pos).
+	// Behind blanks, "#" makes the line a comment, and never a marker. A
+	// line that is one statement as it stands is then one that starts with
+	// "#", which is passed over; a line that holds more is told where it is
+	// first cut, at a ";" or "/*" (while `out` is empty, the window has not
+	// moved and the line starts at frame.pos).
 	const char* run = p; // the start of text copied as it stands
 	for (;;) {
 		if (frame.inComment) {

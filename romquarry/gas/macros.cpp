@@ -136,6 +136,7 @@ void defineMacro(Assembly& a, std::string_view rest)
 		return;
 	macro.takesFiles = containsFileDirective(body->text);
 	body->pieces = cutBody(body->text, macro.params, true);
+	notePutsAtRisk(*body);
 	notePlainText(*body);
 	macro.quiet = quietBody(*body, body->pieces, macro.leading);
 	macro.body = std::move(body);

@@ -90,7 +90,7 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	a.at = start;
 	if (!frame.param.empty())
 		body->pieces = cutBody(body->text, {frame.param}, false);
-	notePlainText(*body);
+	notePutsAtRisk(*body);
 	frame.body = std::move(body);
 	frame.text = spareText(a);
 	frame.passesLeft = passes - 1;

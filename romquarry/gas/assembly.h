@@ -8,6 +8,7 @@
 #define ROMQUARRY_GAS_ASSEMBLY_H
 
 #include <bitset>
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -72,6 +73,20 @@ struct Body {
 	std::vector<uint8_t> inert;
 	// A macro's or .irp/.irpc's: `text` cut at its parameters (and "\@").
 	std::vector<BodyPiece> pieces;
+	// For each statement, whether the next one was written on the same
+	// line, behind a ";": the assembler keeps the lines of a body as they
+	// were written, and cuts its expansions into statements anew.
+	std::vector<uint8_t> joined;
+	// Where this is an expansion cut anew (cutExpansion): the body as
+	// written, which a repeat's next pass is made from.
+	std::shared_ptr<const Body> written;
+	// A macro's: for each statement, whether its text as written, but for
+	// what is put in, holds no byte that a line's cut looks at
+	// (CHAR_LINE_STOP); empty elsewhere, where that is not known. And
+	// whether a value put in can stand where a "#" or "*" that it holds
+	// changes the cut (valuesChangeCut).
+	std::vector<uint8_t> plainText;
+	bool putsAtRisk;
 };
 
 // Macro names are short and looked up on nearly every statement of event
@@ -107,6 +122,7 @@ struct Macro {
 	std::vector<std::string> params;
 	std::vector<std::string> defaults;
 	std::vector<bool> required;
+	bool defaultsChangeCut; // whether a default holds a byte of CHAR_LINE_STOP
 	bool vararg; // the last parameter takes the rest of the arguments
 	// Whether the body holds an .incbin or .include: calling it where a
 	// condition cannot be decided would leave its bytes undecided too.
@@ -153,13 +169,15 @@ struct Frame {
 	// that function, null once read to its end.
 	const SourceReader* reader;
 	// Files: the line just read, the current line's statements (comments
-	// taken out) and where the next one starts, and whether a /* comment
-	// is open at the end of the line.
+	// taken out) and where the next one starts, whether a /* comment is
+	// open at the end of the line, and whether the line holds a byte of
+	// CHAR_LINE_STOP before its end.
 	uint32_t file;
 	uint32_t line;
 	std::string statements;
 	size_t next;
 	bool inComment;
+	bool lineStops;
 	// The newlines inside /* comments that the current line's statements
 	// go on past: the next line is that many lines further on.
 	int32_t commentLines;
@@ -177,9 +195,12 @@ struct Frame {
 	// into Assembly::opened.
 	bool followsMarkers;
 	uint32_t placeFile;
-	// Bodies: where each statement was written, and which one comes next.
+	// Bodies: where each statement was written, and which one comes next;
+	// whether the values put in hold no byte of CHAR_LINE_STOP (a body's
+	// statement that holds none as written then holds none put in).
 	std::shared_ptr<const Body> body;
 	size_t index;
+	bool valuesPlain;
 	// Where the macro was called or the repeat written.
 	Location from;
 	// Repeats: the passes still to come after this one, and for .irp and
@@ -409,6 +430,22 @@ bool nextStatement(Assembly& a, std::string_view& statement);
 // expanded and assembled, that change nothing (see Body::inert), at most
 // `most` of them; returns how many.
 size_t skipInertStatements(Assembly& a, size_t most);
+// Whether the statement just read is followed on its line by another,
+// behind a ";".
+bool statementGoesOn(const Assembly& a);
+// Whether the statement just read holds no byte of CHAR_LINE_STOP (false
+// where that is not known): nor then do the values of a macro call or
+// repeat that it makes. Inline: it is asked at every macro call.
+inline bool statementPlain(const Assembly& a)
+{
+	const Frame& frame = a.frames.back();
+	if (frame.kind == FRAME_FILE)
+		return !frame.lineStops && frame.statements.empty(); // a line that is one statement as it stands
+	// A statement of the body was just read.
+	assert(frame.index > 0);
+	return frame.valuesPlain && frame.index <= frame.body->plainText.size() &&
+	       frame.body->plainText[frame.index - 1] != 0;
+}
 // Pops the innermost frame, starting the next pass of a repeat instead
 // where one is left. False where the frame is gone.
 bool endFrame(Assembly& a);
@@ -421,8 +458,8 @@ bool fillLine(Assembly& a, Frame& frame);
 // behind the rest; false at its end.
 bool readMore(Assembly& a, Frame& frame, size_t keepFrom);
 // Whether the statement just read was preprocessed: false in a file, or a
-// part of one, that #NO_APP leaves as it stands. Inline: every macro call
-// asks.
+// part of one, that #NO_APP leaves as it stands. Inline: it is asked at
+// every macro call and condition.
 inline bool preprocessing(const Assembly& a)
 {
 	return a.frames.empty() || a.frames.back().kind != FRAME_FILE || !a.frames.back().unprocessed;
@@ -436,8 +473,10 @@ void closeFrames(Assembly& a);
 // tells whether the line is one statement as it stands (the window is then
 // as it was); otherwise its statements are in frame.statements, each ended
 // by a newline. The text behind the window is a NUL, as in a std::string;
-// NULs before it are ordinary bytes.
-size_t cutLine(Assembly& a, Frame& frame, bool& plain);
+// NULs before it are ordinary bytes. `leftOpen`, where given, tells whether
+// a string or a character constant is still open where the line ends;
+// frame.lineStops, whether the line holds a byte of CHAR_LINE_STOP.
+size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen = nullptr);
 // The operands of a preprocessed statement as the assembler's
 // preprocessing leaves them: a character constant outside double quotes (a
 // quote and a character, or a quote and an escape, with a closing quote or
@@ -532,6 +571,31 @@ size_t substitutedSize(const std::vector<BodyPiece>& pieces, const std::string_v
 // Ends the run where an expansion of `size` bytes would not fit beside the
 // open ones or would nest too deep, as opening one would.
 void checkQuietExpansion(const Assembly& a, size_t size);
+// Whether a value put into the text cut into `pieces` holds what can change
+// how the text is cut into statements (a ";", a comment, a quote, a
+// backslash, a "#" at a statement's start), where the expansion must be
+// cut anew (cutExpansion).
+bool valuesChangeCut(std::string_view text, const std::vector<BodyPiece>& pieces, const std::string_view* values);
+// Whether `text` holds a byte of CHAR_LINE_STOP: without one, a value
+// changes the cut only where the body puts it at risk (Body::putsAtRisk).
+bool holdsLineStop(std::string_view text);
+// Fill in body.putsAtRisk and body.plainText, once body.pieces are cut.
+void notePutsAtRisk(Body& body);
+void notePlainText(Body& body);
+// Whether the values of the expansion about to be made of `body` may change
+// how it is cut, and must be looked at (valuesChangeCut): `plain` tells
+// whether they hold no byte of CHAR_LINE_STOP.
+inline bool valuesMayChangeCut(const Body& body, bool plain)
+{
+	return !plain || body.putsAtRisk;
+}
+// Cuts `text`, the statements of `written` with values put in, anew as the
+// assembler cuts an expansion: its statements joined into the lines they
+// were written on, and these cut as a file's lines are (comments taken
+// out, ";" between statements). Leaves the new statements in `text` and
+// returns the body that tells where each stands; fails where the cut
+// cannot be followed.
+std::shared_ptr<const Body> cutExpansion(Assembly& a, const std::shared_ptr<const Body>& written, std::string& text);
 // Into `out`: `text`, cut into `pieces`, with the values put in, parameter
 // i's `values[i]` and the number `calls` in decimal for "\@"; the run ends
 // if that takes more than `room` bytes.

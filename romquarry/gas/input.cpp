@@ -335,6 +335,14 @@ size_t skipInertStatements(Assembly& a, size_t most)
 	return skipped;
 }
 
+bool statementGoesOn(const Assembly& a)
+{
+	const Frame& frame = a.frames.back();
+	if (frame.kind == FRAME_FILE)
+		return frame.next < frame.statements.size();
+	return frame.index > 0 && frame.index <= frame.body->joined.size() && frame.body->joined[frame.index - 1] != 0;
+}
+
 bool endFrame(Assembly& a)
 {
 	Frame& frame = a.frames.back();

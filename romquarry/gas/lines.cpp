@@ -119,10 +119,44 @@ static bool lineInWindow(const Frame& frame, const char* p, const char* textEnd)
 	return !readsOn(frame) || memchr(p, '\n', size_t(textEnd - p)) != nullptr;
 }
 
-size_t cutLine(Assembly& a, Frame& frame, bool& plain)
+// Whether the text from `p` starts with "#" behind blanks.
+static bool startsWithHash(const char* p, const char* textEnd)
+{
+	while (p < textEnd && isBlank(*p))
+		p++;
+	return p < textEnd && *p == '#';
+}
+
+// Whether the statement that starts at `p`, behind a ";", is a `#` comment:
+// the assembler's preprocessing takes a statement there as it takes a line,
+// where `#` makes the rest of the line a comment. A "#" right behind the ";"
+// with a number after it is a line marker, which the assembler takes and
+// then reads on behind it, in ways that depend on what the marker holds: the
+// run ends there. Kept out of cutLine's loop, which it would cost registers.
+__attribute__((noinline)) static bool startsLineComment(Assembly& a, const Frame& frame, const char* p, const char* textEnd)
+{
+	const char* q = p;
+	while (q < textEnd && isBlank(*q))
+		q++;
+	if (q >= textEnd || *q != '#')
+		return false;
+	if (q == p) {
+		const char* digit = q + 1;
+		while (digit < textEnd && isBlank(*digit))
+			digit++;
+		if (digit < textEnd && isDecimalDigit(*digit))
+			gasFailAt(a, Location{frame.shownName, frame.line + frame.shownDelta}, GAS_MARKER_NOT_FOLLOWED);
+	}
+	return true;
+}
+
+size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 {
 	std::string& out = frame.statements;
 	out.clear();
+	if (leftOpen)
+		*leftOpen = false;
+	frame.lineStops = false;
 	frame.next = 0;
 	plain = false;
 	const char* text = frame.text.data();
@@ -142,6 +176,11 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 		return size_t(end - text);
 	}
 	plain = !frame.inComment;
+	// Behind blanks, "#" makes the line a comment, and never a marker. A
+	// line that is one statement as it stands is then one that starts with
+	// "#", which is passed over; a line that holds more is told where it is
+	// first cut, at a ";" or "/*" (while `out` is empty, the window has not
+	// moved and the line starts at frame.pos).
 	const char* run = p; // the start of text copied as it stands
 	for (;;) {
 		if (frame.inComment) {
@@ -184,13 +223,17 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 		if (p >= textEnd || *p == '\n')
 			break;
 		char c = *p++;
+		frame.lineStops = true;
 		if (c == '\0') {
 			continue;
 		} else if (c == '"') {
 			for (;;) {
 				p = skipTo(p, CHAR_STRING_STOP);
-				if (p >= textEnd || *p == '\n')
+				if (p >= textEnd || *p == '\n') {
+					if (leftOpen)
+						*leftOpen = true;
 					break;
+				}
 				if (*p++ == '"')
 					break;
 				if (p[-1] == '\\' && p < textEnd && *p != '\n')
@@ -205,6 +248,8 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 				p++;
 			if (p < textEnd && *p != '\n')
 				p++;
+			else if (leftOpen)
+				*leftOpen = true; // the assembler takes the newline for its character
 			if (p < textEnd && *p == '\'')
 				p++;
 		} else if (frame.unprocessed && (c == '@' || c == '/')) {
@@ -216,15 +261,29 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain)
 			p = run = lineEnd(p, textEnd);
 			break;
 		} else if (c == '/' && p < textEnd && *p == '*') {
+			if (out.empty() && !frame.unprocessed && startsWithHash(text + frame.pos, textEnd)) {
+				plain = false;
+				p = run = lineEnd(p, textEnd);
+				break;
+			}
 			out.append(run, p - 1);
 			frame.inComment = true;
 			plain = false;
 			p++;
 		} else if (c == ';') {
+			if (out.empty() && !frame.unprocessed && startsWithHash(text + frame.pos, textEnd)) {
+				plain = false;
+				p = run = lineEnd(p, textEnd);
+				break;
+			}
 			out.append(run, p - 1);
 			out += '\n';
 			run = p;
 			plain = false;
+			if (!frame.unprocessed && startsLineComment(a, frame, p, textEnd)) {
+				p = run = lineEnd(p, textEnd);
+				break;
+			}
 		}
 	}
 	if (!plain) {

@@ -139,6 +139,7 @@ void defineMacro(Assembly& a, std::string_view rest)
 			gasFail(a, GAS_BAD_PARAMETER_LIST, macro.name.c_str());
 		}
 		macro.defaults.push_back(equals == std::string::npos ? std::string() : param.substr(equals + 1));
+		macro.defaultsChangeCut = macro.defaultsChangeCut || holdsLineStop(macro.defaults.back());
 	}
 	auto body = std::make_shared<Body>();
 	gatherBody(a, {".macro"}, ".endm", ".macro", *body);
@@ -146,6 +147,8 @@ void defineMacro(Assembly& a, std::string_view rest)
 		return;
 	macro.takesFiles = containsFileDirective(body->text);
 	body->pieces = cutBody(body->text, macro.params, true);
+	notePutsAtRisk(*body);
+	notePlainText(*body);
 	macro.quiet = quietBody(*body, body->pieces, macro.leading);
 	macro.body = std::move(body);
 	std::string key = lowerCase(macro.name);
@@ -252,6 +255,7 @@ static bool quietCall(Assembly& a, const Macro& macro, const std::string_view* v
 
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 {
+	bool plain = statementPlain(a); // the values then hold no byte of CHAR_LINE_STOP
 	std::string unprocessed;
 	if (!preprocessing(a)) {
 		unprocessed = separatedByBlanks(arguments);
@@ -274,7 +278,8 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 	// A parameter is set by an argument that is not empty: the others take
 	// their defaults.
 	std::vector<std::string_view>& values = a.argumentValues;
-	values.assign(macro.params.size(), std::string_view());
+	values.resize(macro.params.size()); // kept from call to call: the same size, most often
+	std::fill(values.begin(), values.end(), std::string_view());
 	std::string rest; // a vararg parameter's value
 	size_t position = 0;
 	for (size_t i = 0, start = 0; i < a.argumentEnds.size(); start = a.argumentEnds[i++]) {
@@ -303,6 +308,12 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 		values[position] = argument;
 		position++;
 	}
+	if (!plain) {
+		// The arguments' text ends where the last argument does: the room
+		// behind it is kept from earlier calls.
+		std::string_view split(a.argumentText.data(), a.argumentEnds.empty() ? 0 : a.argumentEnds.back());
+		plain = !holdsLineStop(split) && !holdsLineStop(rest);
+	}
 	for (size_t i = 0; i < values.size(); i++) {
 		if (!values[i].empty())
 			continue;
@@ -310,8 +321,11 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 			gasFail(a, GAS_MISSING_REQUIRED, macro.params[i].c_str(),
 			        macro.name.c_str());
 		values[i] = macro.defaults[i];
+		plain = plain && !macro.defaultsChangeCut;
 	}
-	if (macro.quiet && quietCall(a, macro, values.data()))
+	bool recut = valuesMayChangeCut(*macro.body, plain) &&
+	             valuesChangeCut(macro.body->text, macro.body->pieces, values.data());
+	if (macro.quiet && !recut && quietCall(a, macro, values.data()))
 		return;
 	std::string text = spareText(a);
 	substitute(a, macro.body->text, macro.body->pieces, values.data(), a.macroCalls, expansionRoom(a, nullptr),
@@ -320,5 +334,9 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 	Frame& frame = openExpansion(a);
 	frame.kind = FRAME_MACRO;
 	frame.text = std::move(text);
-	frame.body = macro.body;
+	if (recut)
+		frame.body = cutExpansion(a, macro.body, frame.text);
+	else
+		frame.body = macro.body;
+	frame.valuesPlain = plain;
 }

@@ -20,14 +20,23 @@ void fillRepeatPass(Assembly& a, Frame& frame)
 		frame.text = frame.body->text;
 		return;
 	}
-	std::string_view value = frame.values[frame.values.size() - 1 - size_t(frame.passesLeft)];
-	substitute(a, frame.body->text, frame.body->pieces, &value, 0, room, frame.text);
+	// The body as written: the last pass may have been cut anew.
+	const std::shared_ptr<const Body>& written = frame.body->written ? frame.body->written : frame.body;
+	const std::string& given = frame.values[frame.values.size() - 1 - size_t(frame.passesLeft)];
+	std::string_view value = given;
+	substitute(a, written->text, written->pieces, &value, 0, room, frame.text);
+	bool plain = frame.valuesPlain || !holdsLineStop(given);
+	if (valuesMayChangeCut(*written, plain) && valuesChangeCut(written->text, written->pieces, &value))
+		frame.body = cutExpansion(a, written, frame.text); // which keeps `written`
+	else if (frame.body->written)
+		frame.body = std::shared_ptr<const Body>(written);
 }
 
 void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 {
 	Frame frame{};
 	frame.kind = FRAME_REPEAT;
+	frame.valuesPlain = kind == "rept" || statementPlain(a);
 	uint64_t passes = 0;
 	bool decided = true, negative = false;
 	std::string why;
@@ -90,6 +99,7 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	a.at = start;
 	if (!frame.param.empty())
 		body->pieces = cutBody(body->text, {frame.param}, false);
+	notePutsAtRisk(*body);
 	frame.body = std::move(body);
 	frame.text = spareText(a);
 	frame.passesLeft = passes - 1;

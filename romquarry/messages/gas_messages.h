@@ -15,6 +15,9 @@ static const char GAS_INCBIN_NEEDS_NAME[] = ".incbin needs the name of a file, i
 static const char GAS_INCLUDE_NESTED[] = "include nested too deeply";
 static const char GAS_READ_ON[] = "unable to read on in \"%s\": %s";
 static const char GAS_LINE_TOO_LONG[] = "a line longer than %zu bytes: the reading holds one line at a time";
+static const char GAS_MARKER_NOT_FOLLOWED[] =
+	"a line marker (`# LINE') behind `;' or put in by a macro's or repeat's values, which this reading does not "
+	"follow";
 static const char GAS_LINE_NUMBER_NEGATIVE[] = "line numbers must be positive; line number %d rejected";
 static const char GAS_JUNK_AT_END[] = "junk at end of line, first unrecognized character is `%c'";
 static const char GAS_TAB_UNPROCESSED[] =
@@ -108,6 +111,9 @@ static const char GAS_MISSING_REQUIRED[] = "missing value for required parameter
 static const char GAS_MISSING_PARAMETER_NAME[] = "missing parameter name for .%.*s";
 static const char GAS_NEGATIVE_REPEAT[] = "negative count for .rept, which holds an .incbin or .include";
 static const char GAS_REPEAT_UNDECIDED[] = "how often this repeats decides an .incbin or .include, but %s";
+static const char GAS_EXPANSION_LEFT_OPEN[] =
+	"a value put into a macro's or repeat's body leaves a string or character constant open at the end of a line, "
+	"where the assembler reads on into what follows: this reading does not follow it";
 static const char GAS_REPEAT_TOO_LARGE[] =
 	".rept of %llu passes over %zu bytes: more than %llu GiB of text, which the assembler writes out whole before "
 	"it assembles any of it";

@@ -1,7 +1,8 @@
 // The statements of the generated projects: base-ROM .incbin lines in every
 // spelling, symbols, conditionals on --defsym values (with skipped branches
-// full of what must not be read), macros with defaults, :req, :vararg and
-// the field's (\end - \start) wrapper, .rept, .irp, includes under an -I
+// full of what must not be read), macros with defaults (and quoted
+// arguments that bring a comment or a statement into the body), :req,
+// :vararg and the field's (\end - \start) wrapper, .rept, .irp, includes under an -I
 // directory, comments and strings that hold directive text, other files.
 #include <string>
 
@@ -159,6 +160,7 @@ void writeMacroCall(GasGen& g, std::string& out)
 	auto e = [&](uint64_t v) { return gasExpression(g.s, int64_t(v), true); };
 	uint64_t size = 1 + pick(g.s, m.kind == WITH_DEFAULT ? m.defaultSize : 64), offset = chooseOffset(g, size);
 	out += "\t" + m.name + " ";
+	std::string after; // the bytes that the call emits behind its .incbin
 	switch (m.kind) {
 	case WITH_DEFAULT:
 		if (chance(g.s, 50)) {
@@ -169,6 +171,23 @@ void writeMacroCall(GasGen& g, std::string& out)
 			out += e(offset) + ", " + e(size);
 		} else if (chance(g.s, 40)) { // a string ends its argument, blanks and all inside
 			out += "\"" + gasExpression(g.s, int64_t(offset), false) + "\"" + (chance(g.s, 50) ? "" : " ") + e(size);
+		} else if (chance(g.s, 30)) {
+			// A quoted argument that brings the rest of the statement into
+			// the body: a comment that leaves out the default, or a ";" and
+			// a data directive that the default ends.
+			std::string both =
+			    gasExpression(g.s, int64_t(offset), false) + ", " + gasExpression(g.s, int64_t(size), false);
+			switch (pick(g.s, 3)) {
+			case 0:
+				out += "\"" + both + " @\"";
+				break;
+			case 1:
+				out += "\"" + both + " // x\"";
+				break;
+			default:
+				out += "\"" + both + "; .byte 1\"";
+				after = {char(1), char(m.defaultSize)}; // .byte 1, the default
+			}
 		} else { // apart by a blank, which next to a parenthesis would not part them
 			out += std::to_string(offset) + " " + std::to_string(size);
 		}
@@ -192,4 +211,6 @@ void writeMacroCall(GasGen& g, std::string& out)
 	}
 	out += "\n";
 	addRomPiece(g, offset, size);
+	if (!after.empty())
+		g.pieces->push_back({GasPiece::TEXT, 0, 0, "", after});
 }

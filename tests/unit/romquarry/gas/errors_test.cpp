@@ -26,6 +26,11 @@ struct ErrorCase {
 };
 
 const std::string ADDRESS = ", an address that only the assembler knows\n";
+const std::string LEFT_OPEN = "a value put into a macro's or repeat's body leaves a string or character constant open "
+                              "at the end of a line, where the assembler reads on into what follows: this reading "
+                              "does not follow it\n";
+const std::string MARKER =
+    "a line marker (`# LINE') behind `;' or put in by a macro's or repeat's values, which this reading does not follow\n";
 
 // `depth` .rept 1 blocks, each inside the one before, around an .incbin.
 std::string nestedRepeats(int depth)
@@ -123,6 +128,13 @@ const std::vector<ErrorCase>& errorCases()
 		 "whole before it assembles any of it\n"},
 		{"negative repeat count", "\n.rept -2\n.incbin \"baserom.gba\", 1, 1\n.endr\n",
 		 "t.s:2: negative count for .rept, which holds an .incbin or .include\n"},
+		{"a string that a macro's value leaves open at the end of a line", ".macro m x\n.ascii \"\\x\"\n.endm\nm a\\\n",
+		 "t.s:2: " + LEFT_OPEN + "  t.s:4: macro called from here\n"},
+		{"a character constant that an .irp value leaves open, in a later pass", ".irp c, 1, \"'\"\n.byte 1+\\c\n.endr\n",
+		 "t.s:2: " + LEFT_OPEN + "  t.s:1: repeated from here\n"},
+		{"a line marker behind a semicolon", ".byte 1 ;#5\n", "t.s:1: " + MARKER},
+		{"a line marker that a macro's value puts in", ".macro m x\n\\x\n.endm\nm \"# 5\"\n",
+		 "t.s:2: " + MARKER + "  t.s:4: macro called from here\n"},
 		{"altmacro", ".altmacro\n",
 		 "t.s:1: .altmacro is not supported by this reading: the statements that follow could not be read as the "
 		 "assembler reads them\n"},

@@ -1,0 +1,4 @@
+.irp c, "'"
+	.byte 1+\c
+	.incbin "baserom.gba", 0x10, 4
+.endr

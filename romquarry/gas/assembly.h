@@ -278,6 +278,34 @@ struct Value {
 	std::string warning; // the first warning the evaluation gave, or empty
 };
 
+// What the value of a symbol set to an expression rests on besides the
+// symbols its names were bound to (expression.cpp): a name waiting for its
+// first definition (a forward cell not filled, whose entry in the table is
+// still SYMBOL_FORWARD: what it stands for changes when the cell is filled,
+// when a label of its name is defined or when the entry is set where a
+// condition cannot be decided), and a name looked up in the table (an
+// .eqv's, or one that no binding holds), which any definition may change.
+static const uint8_t DEPENDS_WAITING = 1;
+static const uint8_t DEPENDS_TABLE = 2;
+
+// A symbol's value as an evaluation found it, with what it rests on.
+struct KnownValue {
+	Value value;
+	uint8_t depends;
+};
+
+// What a symbol set by =, .set, .equ or .equiv came to, kept from one
+// statement to the next while what it rests on holds: the counts of the
+// changes it could see when it was worked out (Assembly::waitingChanges,
+// definitions, labels). Its views into texts are cleared, and its term is
+// one of Assembly::keptNames.
+struct KeptValue {
+	KnownValue known;
+	uint64_t waitingChanges;
+	uint64_t definitions;
+	size_t labels;
+};
+
 // What the evaluation still has open, innermost last: operators of a rank
 // and above being read from left to right (with the value so far and the
 // operator waiting for its right operand), unary operators waiting for
@@ -364,7 +392,19 @@ struct Assembly {
 	// the symbol that the expression at hand names is worked out: nothing
 	// changes meanwhile, so each is worked out once there however often the
 	// others name it. Emptied whenever the expression names the next one.
-	std::unordered_map<const Symbol*, Value> evaluated = {};
+	std::unordered_map<const Symbol*, KnownValue> evaluated = {};
+	// What the symbol being worked out rests on so far (DEPENDS_*).
+	uint8_t depends = 0;
+	// What symbols set by =, .set, .equ or .equiv came to, by
+	// Symbol::serial (shared by a symbol's copies), used again while what
+	// they rest on holds: a chain of them, each set to the one before, is
+	// then worked out once, not anew at each link.
+	std::unordered_map<uint64_t, KeptValue> kept = {};
+	std::unordered_set<std::string> keptNames = {}; // the terms of kept values
+	// Changes of what a name waiting for its first definition stands for
+	// (see DEPENDS_WAITING), and how many entries of the table wait so.
+	uint64_t waitingChanges = 0;
+	size_t waitingEntries = 0;
 	// What the names of the expression being evaluated stand for, where it
 	// is that of a symbol set by =, .set, .equ or .equiv (else null: the
 	// table's symbols).
@@ -555,6 +595,8 @@ void defineFromCommandLine(Assembly& a, const std::string& definition);
 const Symbol* findSymbol(Assembly& a, std::string_view name);
 // Whether `name` was defined as a label.
 bool isLabel(Assembly& a, std::string_view name);
+// `name` set where a condition that cannot be decided decides, as `why` says.
+void setUndecided(Assembly& a, std::string_view name, std::string why);
 // The symbol that `name` stands for in the expression being evaluated
 // (a.scope); null where it is not defined.
 const Symbol* scopedSymbol(Assembly& a, std::string_view name);

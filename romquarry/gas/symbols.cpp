@@ -84,6 +84,27 @@ void defineLabel(Assembly& a, std::string_view name)
 	std::copy(name.begin(), name.end(), kept);
 	a.labelBlockUsed += name.size();
 	a.labels.emplace_back(kept, name.size());
+	// A name waiting for its first definition now stands for a label.
+	if (a.waitingEntries != 0) {
+		a.symbolKey.assign(name.data(), name.size());
+		auto found = a.symbols.find(a.symbolKey);
+		if (found != a.symbols.end() && found->second.kind == SYMBOL_FORWARD)
+			a.waitingChanges++;
+	}
+}
+
+void setUndecided(Assembly& a, std::string_view name, std::string why)
+{
+	Symbol& entry = a.symbols[std::string(name)];
+	Symbol undecided{SYMBOL_UNDECIDED, 0, std::move(why), false};
+	// Whether this is the first definition is undecided too: the
+	// expressions that named the symbol before see that.
+	if (entry.kind == SYMBOL_FORWARD) {
+		*entry.cell = undecided;
+		a.waitingEntries--;
+	}
+	entry = std::move(undecided);
+	a.waitingChanges++;
 }
 
 const Symbol* scopedSymbol(Assembly& a, std::string_view name)
@@ -122,6 +143,7 @@ static std::vector<Binding> bindNames(Assembly& a, std::string_view expression)
 			Symbol& entry = a.symbols[std::string(name)];
 			entry = Symbol{SYMBOL_FORWARD, 0, {}, false};
 			entry.cell = bound;
+			a.waitingEntries++;
 		}
 		bindings.push_back(Binding{std::string(name), bound});
 	}
@@ -161,8 +183,11 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 	}
 	// The first definition of a name that expressions named before is
 	// what they see.
-	if (cell)
+	if (cell) {
 		*cell = symbol;
+		a.waitingEntries--;
+		a.waitingChanges++;
+	}
 	a.symbols[key] = std::move(symbol);
 }
 

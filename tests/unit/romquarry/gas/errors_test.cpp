@@ -84,6 +84,16 @@ const std::vector<ErrorCase>& errorCases()
 		 "t.s:1: this needs the value of the local label reference `1b'" + ADDRESS},
 		{"symbol set to a label", "a:\n.set b, a + 4\n.incbin \"baserom.gba\", b, 1\n",
 		 "t.s:3: this needs the value of the label `a'" + ADDRESS},
+		// n is worked out while NOPE is not defined (n - NOPE is 2), and
+		// again once the name NOPE stands for something.
+		{"chain on a name defined as a label later",
+		 "n = NOPE\nn = n + 1\nn = n + 1\n.incbin \"baserom.gba\", n - NOPE, 1\nNOPE:\n.incbin \"baserom.gba\", n, 1\n",
+		 "t.s:6: this needs the value of the label `NOPE'" + ADDRESS},
+		{"chain on a name set under a condition on addresses later",
+		 "n = NOPE\nn = n + 1\n.incbin \"baserom.gba\", n - NOPE, 1\n.if .\nNOPE = 2\n.endif\nNOPE = 3\n"
+		 ".incbin \"baserom.gba\", n, 1\n",
+		 "t.s:8: symbol `NOPE' is set at t.s:5 under the condition at t.s:4, but this needs the value of `.' (the "
+		 "current address)" + ADDRESS},
 		{"past the end", ".incbin \"baserom.gba\", 4000, 97\n", "t.s:1: skip (4000) or count (97) invalid for file size (4096)\n"
 		 "  the span of 0x61 bytes at 0xFA0 ends at 0x1001\n"
 		 "  baserom.gba has 0x1000 bytes: is it the ROM that the project is built from?\n"},
@@ -336,9 +346,9 @@ TEST(GasErrors, ACallerMayBoundTheSymbolsWorkedOut)
 {
 	InScratchDir here;
 	writeFile("baserom.gba", romBytes(16));
-	// n stays an expression (NOPE is never defined): the k-th pass works
-	// out the k symbols of the chain, 15 in all.
-	writeFile("t.s", "n = NOPE\n.rept 5\nn = n + 1\n.endr\n");
+	// An .eqv is worked out at each use: each pass works it out three
+	// times, 15 in all.
+	writeFile("t.s", ".eqv e, NOPE\n.rept 5\nn = e + e + e\n.endr\n");
 	std::vector<std::string> none;
 	BaseRom rom = openRom();
 	GasSettings settings{&none, &none, &rom, false, 0, 14};

@@ -240,8 +240,10 @@ void limitChild()
 // can find again: a repeat whose passes change nothing (3.6 GB of text that
 // the assembler writes out before it assembles it), symbols whose
 // expressions name others many times over (on which the assembler runs out
-// of memory; the case table holds a shorter chain against it), and a macro
-// call with many arguments for a :vararg parameter.
+// of memory; the case table holds a shorter chain against it), a chain of
+// symbols each set to the one before, on a symbol defined after it (the
+// case table holds shorter ones), and a macro call with many arguments for
+// a :vararg parameter.
 TEST(GasReading, SourcesThatCouldRunAwayEnd)
 {
 	std::string manyArguments = ".macro m a, r:vararg\n.incbin \"baserom.gba\", \\a, 1\n.endm\nm 1";
@@ -254,6 +256,10 @@ TEST(GasReading, SourcesThatCouldRunAwayEnd)
 		 {{3, 1}}},
 		{"symbols that name others twice", doublingSymbols(60) + ".incbin \"baserom.gba\", s0 >> 50, s2 >> 50\n",
 		 {{1024, 256}}},
+		{"a chain of symbols each set to the one before",
+		 "n = NOPE\n.rept 200000\nn = n + 1\n.endr\n.incbin \"baserom.gba\", n - NOPE - 199999, 1\n"
+		 "NOPE = 2 - 200000\n.incbin \"baserom.gba\", n, 1\n",
+		 {{1, 1}, {2, 1}}},
 		{"many arguments for a vararg parameter", manyArguments + "\n", {{1, 1}}},
 	};
 	for (const GasCase& c : table) {

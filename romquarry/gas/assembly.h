@@ -234,11 +234,16 @@ struct Symbol {
 	std::string expression; // SYMBOL_EXPRESSION: evaluated at each use
 	bool fixed;             // set by .equiv or .eqv: may not be set again
 	// SYMBOL_EXPRESSION set by =, .set, .equ or .equiv: what its names stand
-	// for (an .eqv's names stand for what they are at each use).
+	// for (an .eqv's names stand for what they are at each use, but for the
+	// expressions that named it before its definition and the names of
+	// other .eqv symbols, copies of it that are bound stand for it, with its
+	// names as at its definition, and so does the .eqv itself where a
+	// symbol set to an expression named it before; see bindNames).
 	bool bound = false;
 	std::vector<Binding> bindings = {};
 	// SYMBOL_FORWARD: the symbol that the expressions naming it see, filled
-	// in by the first definition.
+	// in by the first definition (and in `bound`, whether the expression of
+	// a symbol set by =, .set, .equ or .equiv is among them).
 	Symbol* cell = nullptr; // in Assembly::boundSymbols
 	// Which definition this is: each =, .set, .equ, .equiv and .eqv makes a
 	// new one (0 for the rest).
@@ -415,7 +420,9 @@ struct Assembly {
 	size_t pendingOpen = 0;
 	// The .eqv whose expression is being evaluated, if it is one.
 	const Symbol* freezing = nullptr;
-	uint64_t definitions = 0; // how many =, .set, .equ, .equiv and .eqv were met
+	// How many =, .set, .equ, .equiv and .eqv were met, and .eqv symbols
+	// bound where symbols set to expressions name them (bindNames).
+	uint64_t definitions = 0;
 };
 
 // Input (input.cpp, lines.cpp).
@@ -612,6 +619,10 @@ Value characterValue(std::string_view& text);
 Value evaluate(Assembly& a, std::string_view& text);
 // Evaluates all of `text`: what follows the expression makes it invalid.
 Value evaluateAll(Assembly& a, std::string_view text);
+// What the .eqv `eqv` comes to now where an expression names it, and in
+// `operation` whether it is an operation (more than a constant, or a
+// symbol and a number added to it).
+Value eqvValueNow(Assembly& a, const Symbol& eqv, bool& operation);
 // The symbol names that the expression `text` holds, in order, repeats
 // included (numbers and character constants passed over as the evaluation
 // reads them).

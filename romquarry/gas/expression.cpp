@@ -164,6 +164,15 @@ static void evaluateChain(Assembly& a, const Symbol* root)
 
 static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbol);
 
+Value eqvValueNow(Assembly& a, const Symbol& eqv, bool& operation)
+{
+	a.evaluated.clear();
+	evaluateChain(a, &eqv);
+	const Value& value = a.evaluated.find(&eqv)->second.value;
+	operation = value.form == FORM_OPERATION;
+	return value;
+}
+
 // The value of the symbol `name` where an expression names it: a symbol as
 // an .eqv's parts see it, moved where it is not the definition that the
 // .eqv saw.

@@ -67,6 +67,16 @@ std::string repeated(const std::string& text, int times)
 	return out;
 }
 
+// .eqv symbols e0 to e`last`, each standing for the next, the last for an
+// undefined symbol, and B set to e0.
+std::string nestedEqvs(int last)
+{
+	std::string text;
+	for (int i = 0; i < last; i++)
+		text += ".eqv e" + std::to_string(i) + ", e" + std::to_string(i + 1) + "\n";
+	return text + ".eqv e" + std::to_string(last) + ", NOPE\nB = e0\n";
+}
+
 std::string calledFrom(int line, int times)
 {
 	return repeated("  t.s:" + std::to_string(line) + ": macro called from here\n", times);
@@ -89,6 +99,21 @@ const std::vector<ErrorCase>& errorCases()
 		{"chain on a name defined as a label later",
 		 "n = NOPE\nn = n + 1\nn = n + 1\n.incbin \"baserom.gba\", n - NOPE, 1\nNOPE:\n.incbin \"baserom.gba\", n, 1\n",
 		 "t.s:6: this needs the value of the label `NOPE'" + ADDRESS},
+		{"symbol set to an eqv of an operation on a symbol not defined",
+		 ".eqv A, Q * 2\nB = A + 1\nQ = 2\n.incbin \"baserom.gba\", B, 1\n",
+		 "t.s:4: symbol `B' is set at t.s:2 to an expression that names the .eqv `A', which `Q', not defined there, "
+		 "keeps from being a constant: what the assembler makes of that is not followed\n"},
+		{"symbol set to an eqv of an eqv of a symbol not defined",
+		 ".eqv P, Q\n.eqv A, P - 1\n.set B, A\nQ = 2\n.incbin \"baserom.gba\", B, 1\n",
+		 "t.s:5: symbol `B' is set at t.s:3 to an expression that names the .eqv `A', which `Q', not defined there, "
+		 "keeps from being a constant: what the assembler makes of that is not followed\n"},
+		{"symbol set to an eqv of an eqv of a symbol not defined, named in an eqv",
+		 ".eqv P, Q\n.eqv A, P - 1\n.set B, A\nQ = 2\n.eqv C, B + 1\n.incbin \"baserom.gba\", C, 1\n",
+		 "t.s:6: symbol `B' is set at t.s:3 to an expression that names the .eqv `A', which `Q', not defined there, "
+		 "keeps from being a constant: what the assembler makes of that is not followed\n"},
+		{"symbol set to eqvs nested too deep", nestedEqvs(1000) + "NOPE = 1\n.incbin \"baserom.gba\", B, 1\n",
+		 "t.s:1004: symbol `B' is set at t.s:1002 to an expression that names .eqv symbols nested more than 1000 "
+		 "deep, which is not followed\n"},
 		{"chain on a name set under a condition on addresses later",
 		 "n = NOPE\nn = n + 1\n.incbin \"baserom.gba\", n - NOPE, 1\n.if .\nNOPE = 2\n.endif\nNOPE = 3\n"
 		 ".incbin \"baserom.gba\", n, 1\n",
@@ -346,9 +371,9 @@ TEST(GasErrors, ACallerMayBoundTheSymbolsWorkedOut)
 {
 	InScratchDir here;
 	writeFile("baserom.gba", romBytes(16));
-	// An .eqv is worked out at each use: each pass works it out three
-	// times, 15 in all.
-	writeFile("t.s", ".eqv e, NOPE\n.rept 5\nn = e + e + e\n.endr\n");
+	// An .eqv is worked out at each use: each pass works it out twice, and
+	// once more as n's expression is bound, 15 in all.
+	writeFile("t.s", ".eqv e, NOPE\n.rept 5\nn = e + e\n.endr\n");
 	std::vector<std::string> none;
 	BaseRom rom = openRom();
 	GasSettings settings{&none, &none, &rom, false, 0, 14};

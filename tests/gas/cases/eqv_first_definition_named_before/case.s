@@ -28,3 +28,12 @@ K = L
 U = 0xA00
 U = 0xB00
 .incbin "baserom.gba", K, 4
+.eqv W, X
+Y = Z
+.eqv Z, W
+.eqv X, V
+V = 0xC00
+V = 0xD00
+.incbin "baserom.gba", Y, 4
+.incbin "baserom.gba", X, 4
+.incbin "baserom.gba", Z, 4

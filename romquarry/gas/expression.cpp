@@ -109,7 +109,9 @@ static Value expressionSymbolValue(Assembly& a, const Symbol& symbol)
 	const Symbol* outerFreezing = a.freezing;
 	uint8_t outerDepends = a.depends;
 	a.scope = symbol.bound ? &symbol.bindings : nullptr;
-	a.freezing = symbol.eqv ? &symbol : nullptr;
+	// A copy of an .eqv that is bound is worked out from what its names
+	// stood for at its definition: its parts follow them, keeping nothing.
+	a.freezing = symbol.eqv && !symbol.bound ? &symbol : nullptr;
 	a.depends = 0;
 	uint64_t most = a.settings.symbolEvaluationsMax;
 	if (most != 0 && ++a.symbolEvaluations > most)

@@ -37,3 +37,10 @@ V = 0xD00
 .incbin "baserom.gba", Y, 4
 .incbin "baserom.gba", X, 4
 .incbin "baserom.gba", Z, 4
+AA = AB
+.eqv AC, (AD + 1) * 0x100
+.eqv AB, AC
+AD = 1
+.incbin "baserom.gba", AA, 4
+AD = 2
+.incbin "baserom.gba", AC, 4

@@ -89,6 +89,20 @@ set -- $($measure "$dir" "$build/romquarry/romquarry" --gas --preprocess cat c.s
 row "romquarry --gas --preprocess cat, 200 MB source vs cat" "$1" "$3" "$2" 8192
 rm -rf "$dir"
 
+# romquarry --gas: a chain of symbols, each set to the one before plus one,
+# on a symbol defined after it, 30,000 and 300,000 long: each link is worked
+# out once, so ten times the chain takes ten times the time.
+dir="$work/chain"
+mkdir -p "$dir"
+head -c 65536 /dev/zero > "$dir/baserom.gba"
+for links in 30000 300000; do
+	printf 'n = NOPE\n.rept %d\nn = n + 1\n.endr\nNOPE = 0x10 - %d\n.incbin "baserom.gba", n, 4\n' \
+		"$links" "$links" > "$dir/c.s"
+	set -- $($measure "$dir" "$build/romquarry/romquarry" --gas c.s -- cat baserom.gba c.s)
+	row "romquarry --gas, a chain of $links symbols vs cat" "$1" "$3" "$2" $((8192 + links * 600 / 1024))
+done
+rm -rf "$dir"
+
 # romquarry --gas --preprocess: 200 sources read through a sed script and
 # cpp, as a project's rule runs them, against the same commands run alone on
 # every source at once (as many at a time as there are processors).

@@ -17,8 +17,9 @@ static const size_t ROM_SIZE = 0x2000;
 // Statements an input may run to: a repeat's count is easily mutated into
 // billions of passes, which the reading would follow for hours.
 static const uint64_t STATEMENTS_MAX = 1000000;
-// Symbols set to expressions an input may work out: a chain that grows by
-// one at each pass of a repeat is worked out anew at each pass.
+// Symbols set to expressions an input may work out: an .eqv is worked out
+// anew at each use, and a chain of them may be used at each pass of a
+// repeat.
 static const uint64_t SYMBOL_EVALUATIONS_MAX = 1000000;
 
 // Aborts unless every span lies in the base ROM and names a file read.

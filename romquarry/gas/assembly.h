@@ -261,11 +261,16 @@ struct Symbol {
 	std::string expression; // SYMBOL_EXPRESSION: evaluated at each use
 	bool fixed;             // set by .equiv or .eqv: may not be set again
 	// SYMBOL_EXPRESSION set by =, .set, .equ or .equiv: what its names stand
-	// for (an .eqv's names stand for what they are at each use).
+	// for (an .eqv's names stand for what they are at each use, but for the
+	// expressions that named it before its definition and the names of
+	// other .eqv symbols, copies of it that are bound stand for it, with its
+	// names as at its definition, and so does the .eqv itself where a
+	// symbol set to an expression named it before; see bindNames).
 	bool bound = false;
 	std::vector<Binding> bindings = {};
 	// SYMBOL_FORWARD: the symbol that the expressions naming it see, filled
-	// in by the first definition.
+	// in by the first definition (and in `bound`, whether the expression of
+	// a symbol set by =, .set, .equ or .equiv is among them).
 	Symbol* cell = nullptr; // in Assembly::boundSymbols
 	// Which definition this is: each =, .set, .equ, .equiv and .eqv makes a
 	// new one (0 for the rest).
@@ -303,6 +308,34 @@ struct Value {
 	std::string_view term;
 	std::string why;     // what makes it not a constant, for messages
 	std::string warning; // the first warning the evaluation gave, or empty
+};
+
+// What the value of a symbol set to an expression rests on besides the
+// symbols its names were bound to (expression.cpp): a name waiting for its
+// first definition (a forward cell not filled, whose entry in the table is
+// still SYMBOL_FORWARD: what it stands for changes when the cell is filled,
+// when a label of its name is defined or when the entry is set where a
+// condition cannot be decided), and a name looked up in the table (an
+// .eqv's, or one that no binding holds), which any definition may change.
+static const uint8_t DEPENDS_WAITING = 1;
+static const uint8_t DEPENDS_TABLE = 2;
+
+// A symbol's value as an evaluation found it, with what it rests on.
+struct KnownValue {
+	Value value;
+	uint8_t depends;
+};
+
+// What a symbol set by =, .set, .equ or .equiv came to, kept from one
+// statement to the next while what it rests on holds: the counts of the
+// changes it could see when it was worked out (Assembly::waitingChanges,
+// definitions, labels). Its views into texts are cleared, and its term is
+// one of Assembly::keptNames.
+struct KeptValue {
+	KnownValue known;
+	uint64_t waitingChanges;
+	uint64_t definitions;
+	size_t labels;
 };
 
 // What the evaluation still has open, innermost last: operators of a rank
@@ -397,7 +430,19 @@ struct Assembly {
 	// the symbol that the expression at hand names is worked out: nothing
 	// changes meanwhile, so each is worked out once there however often the
 	// others name it. Emptied whenever the expression names the next one.
-	std::unordered_map<const Symbol*, Value> evaluated = {};
+	std::unordered_map<const Symbol*, KnownValue> evaluated = {};
+	// What the symbol being worked out rests on so far (DEPENDS_*).
+	uint8_t depends = 0;
+	// What symbols set by =, .set, .equ or .equiv came to, by
+	// Symbol::serial (shared by a symbol's copies), used again while what
+	// they rest on holds: a chain of them, each set to the one before, is
+	// then worked out once, not anew at each link.
+	std::unordered_map<uint64_t, KeptValue> kept = {};
+	std::unordered_set<std::string> keptNames = {}; // the terms of kept values
+	// Changes of what a name waiting for its first definition stands for
+	// (see DEPENDS_WAITING), and how many entries of the table wait so.
+	uint64_t waitingChanges = 0;
+	size_t waitingEntries = 0;
 	// What the names of the expression being evaluated stand for, where it
 	// is that of a symbol set by =, .set, .equ or .equiv (else null: the
 	// table's symbols).
@@ -408,7 +453,9 @@ struct Assembly {
 	size_t pendingOpen = 0;
 	// The .eqv whose expression is being evaluated, if it is one.
 	const Symbol* freezing = nullptr;
-	uint64_t definitions = 0; // how many =, .set, .equ, .equiv and .eqv were met
+	// How many =, .set, .equ, .equiv and .eqv were met, and .eqv symbols
+	// bound where symbols set to expressions name them (bindNames).
+	uint64_t definitions = 0;
 };
 
 // Input (input.cpp, lines.cpp).
@@ -650,6 +697,8 @@ void defineFromCommandLine(Assembly& a, const std::string& definition);
 const Symbol* findSymbol(Assembly& a, std::string_view name);
 // Whether `name` was defined as a label.
 bool isLabel(Assembly& a, std::string_view name);
+// `name` set where a condition that cannot be decided decides, as `why` says.
+void setUndecided(Assembly& a, std::string_view name, std::string why);
 // The symbol that `name` stands for in the expression being evaluated
 // (a.scope); null where it is not defined.
 const Symbol* scopedSymbol(Assembly& a, std::string_view name);
@@ -665,6 +714,10 @@ Value characterValue(std::string_view& text);
 Value evaluate(Assembly& a, std::string_view& text);
 // Evaluates all of `text`: what follows the expression makes it invalid.
 Value evaluateAll(Assembly& a, std::string_view text);
+// What the .eqv `eqv` comes to now where an expression names it, and in
+// `operation` whether it is an operation (more than a constant, or a
+// symbol and a number added to it).
+Value eqvValueNow(Assembly& a, const Symbol& eqv, bool& operation);
 // The symbol names that the expression `text` holds, in order, repeats
 // included (numbers and character constants passed over as the evaluation
 // reads them).

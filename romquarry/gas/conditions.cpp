@@ -191,7 +191,7 @@ void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, 
 		std::string why = formatted(GAS_SET_UNDER_CONDITION, int(symbol.size()), symbol.data(),
 		                            a.names[a.at.name].c_str(), a.at.line, a.names[c.where.name].c_str(), c.where.line,
 		                            c.why.c_str());
-		a.symbols[std::string(symbol)] = Symbol{SYMBOL_UNDECIDED, 0, why, false};
+		setUndecided(a, symbol, std::move(why));
 		return;
 	}
 	const char* what = nullptr;

@@ -47,24 +47,84 @@ static void combine(Value& left, Value& right)
 	}
 }
 
+// What the value of a symbol rests on where the expression being
+// evaluated names `name` (see DEPENDS_WAITING): nothing more than the
+// symbol it was bound to, if a binding holds it, and else the table.
+static uint8_t lookupDepends(Assembly& a, std::string_view name)
+{
+	if (!a.scope)
+		return DEPENDS_TABLE;
+	for (const Binding& b : *a.scope) {
+		if (b.name != name)
+			continue;
+		if (b.symbol->kind != SYMBOL_FORWARD)
+			return 0;
+		// Not filled in: the table is asked, which gives a label or nothing
+		// while its entry waits too, and else whatever was set there.
+		a.symbolKey.assign(name.data(), name.size());
+		auto found = a.symbols.find(a.symbolKey);
+		return found != a.symbols.end() && found->second.kind == SYMBOL_FORWARD ? DEPENDS_WAITING : DEPENDS_TABLE;
+	}
+	return DEPENDS_TABLE;
+}
+
+// The kept value of `symbol`, where it has one that still holds.
+static const KnownValue* keptValue(const Assembly& a, const Symbol& symbol)
+{
+	if (!symbol.bound)
+		return nullptr;
+	auto found = a.kept.find(symbol.serial);
+	if (found == a.kept.end())
+		return nullptr;
+	const KeptValue& k = found->second;
+	if ((k.known.depends & (DEPENDS_WAITING | DEPENDS_TABLE)) && k.waitingChanges != a.waitingChanges)
+		return nullptr;
+	if ((k.known.depends & DEPENDS_TABLE) && (k.definitions != a.definitions || k.labels != a.labels.size()))
+		return nullptr;
+	return &k.known;
+}
+
+// Keeps what `symbol` came to, its views into the expressions' texts (which
+// a later definition may free) left out: where the value stands in a text
+// matters only to the expression being read, which sets it anew, and the
+// name of its term is kept with it.
+static void keepValue(Assembly& a, const Symbol& symbol, const KnownValue& known)
+{
+	KeptValue& k = a.kept[symbol.serial];
+	k.known = known;
+	k.known.value.begin = nullptr;
+	k.known.value.end = nullptr;
+	if (!known.value.term.empty())
+		k.known.value.term = *a.keptNames.emplace(known.value.term).first;
+	k.waitingChanges = a.waitingChanges;
+	k.definitions = a.definitions;
+	k.labels = a.labels.size();
+}
+
 // The value of `symbol`, set to an expression, with its names standing for
 // what they stand for there.
 static Value expressionSymbolValue(Assembly& a, const Symbol& symbol)
 {
 	const std::vector<Binding>* outer = a.scope;
 	const Symbol* outerFreezing = a.freezing;
+	uint8_t outerDepends = a.depends;
 	a.scope = symbol.bound ? &symbol.bindings : nullptr;
-	a.freezing = symbol.eqv ? &symbol : nullptr;
+	// A copy of an .eqv that is bound is worked out from what its names
+	// stood for at its definition: its parts follow them, keeping nothing.
+	a.freezing = symbol.eqv && !symbol.bound ? &symbol : nullptr;
+	a.depends = 0;
 	uint64_t most = a.settings.symbolEvaluationsMax;
 	if (most != 0 && ++a.symbolEvaluations > most)
 		gasFail(a, GAS_TOO_MANY_SYMBOL_EVALUATIONS, (unsigned long long)most);
 	a.evaluationDepth++;
-	Value value = evaluateAll(a, symbol.expression);
+	KnownValue known{evaluateAll(a, symbol.expression), a.depends};
 	a.evaluationDepth--;
 	a.scope = outer;
 	a.freezing = outerFreezing;
-	a.evaluated.emplace(&symbol, value);
-	return value;
+	a.depends = outerDepends | known.depends;
+	if (symbol.bound)
+		keepValue(a, symbol, known);
+	return a.evaluated.emplace(&symbol, std::move(known)).first->second.value;
 }
 
 // Works out the symbols set to expressions that `root` needs, the deepest
@@ -95,7 +155,7 @@ static void evaluateChain(Assembly& a, const Symbol* root)
 		a.scope = top.symbol->bound ? &top.symbol->bindings : nullptr;
 		const Symbol* named = name == "." ? nullptr : scopedSymbol(a, name);
 		a.scope = outer;
-		if (!named || named->kind != SYMBOL_EXPRESSION || a.evaluated.count(named))
+		if (!named || named->kind != SYMBOL_EXPRESSION || a.evaluated.count(named) || keptValue(a, *named))
 			continue;
 		if (open.count(named))
 			gasFail(a, GAS_DEFINED_IN_TERMS_OF_ITSELF, int(name.size()), name.data());
@@ -105,6 +165,15 @@ static void evaluateChain(Assembly& a, const Symbol* root)
 }
 
 static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbol);
+
+Value eqvValueNow(Assembly& a, const Symbol& eqv, bool& operation)
+{
+	a.evaluated.clear();
+	evaluateChain(a, &eqv);
+	const Value& value = a.evaluated.find(&eqv)->second.value;
+	operation = value.form == FORM_OPERATION;
+	return value;
+}
 
 // The value of the symbol `name` where an expression names it: a symbol as
 // an .eqv's parts see it, moved where it is not the definition that the
@@ -133,6 +202,8 @@ static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbo
 	if (name == ".")
 		return termValue(VALUE_ADDRESS, GAS_CURRENT_ADDRESS, name);
 	symbol = scopedSymbol(a, name);
+	if (a.evaluationDepth != 0)
+		a.depends |= lookupDepends(a, name);
 	if (!symbol)
 		return termValue(VALUE_UNDEFINED, std::string(name), name);
 	if (symbol->kind == SYMBOL_CONSTANT)
@@ -143,12 +214,15 @@ static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbo
 		return notConstantValue(VALUE_INVALID, symbol->expression);
 	if (a.evaluationDepth == 0 && !a.evaluated.empty())
 		a.evaluated.clear();
-	auto known = a.evaluated.find(symbol);
-	if (known != a.evaluated.end())
-		return known->second;
+	auto found = a.evaluated.find(symbol);
+	const KnownValue* known = found != a.evaluated.end() ? &found->second : keptValue(a, *symbol);
+	if (known) {
+		a.depends |= known->depends;
+		return known->value;
+	}
 	if (a.evaluationDepth == 0) {
 		evaluateChain(a, symbol);
-		return a.evaluated.find(symbol)->second;
+		return a.evaluated.find(symbol)->second.value;
 	}
 	// Only a name that expressionNames did not see gets here.
 	if (a.evaluationDepth >= EVALUATION_DEPTH_MAX)

@@ -95,6 +95,27 @@ void defineLabel(Assembly& a, std::string_view name)
 	std::copy(name.begin(), name.end(), kept);
 	a.labelBlockUsed += name.size();
 	a.labels.emplace_back(kept, name.size());
+	// A name waiting for its first definition now stands for a label.
+	if (a.waitingEntries != 0) {
+		a.symbolKey.assign(name.data(), name.size());
+		auto found = a.symbols.find(a.symbolKey);
+		if (found != a.symbols.end() && found->second.kind == SYMBOL_FORWARD)
+			a.waitingChanges++;
+	}
+}
+
+void setUndecided(Assembly& a, std::string_view name, std::string why)
+{
+	Symbol& entry = a.symbols[std::string(name)];
+	Symbol undecided{SYMBOL_UNDECIDED, 0, std::move(why), false};
+	// Whether this is the first definition is undecided too: the
+	// expressions that named the symbol before see that.
+	if (entry.kind == SYMBOL_FORWARD) {
+		*entry.cell = undecided;
+		a.waitingEntries--;
+	}
+	entry = std::move(undecided);
+	a.waitingChanges++;
 }
 
 const Symbol* scopedSymbol(Assembly& a, std::string_view name)
@@ -110,10 +131,62 @@ const Symbol* scopedSymbol(Assembly& a, std::string_view name)
 	return findSymbol(a, name);
 }
 
+// How deep .eqv symbols that name one another are bound for a symbol set
+// to an expression of them (bindEqv).
+static const int EQV_BINDING_DEPTH_MAX = 1000;
+
+static std::vector<Binding> bindNames(Assembly& a, std::string_view expression, bool set, std::string_view setName,
+                                      int depth);
+
+// The symbol that the .eqv `eqv`, named `name`, stands for in the
+// expression of the symbol `setName` set by =, .set, .equ or .equiv:
+// the assembler takes the .eqv's expression with its names as they are at
+// this definition, each bound as bindNames binds them (an .eqv among them
+// in turn), whatever they are defined as later. One that comes to a
+// constant here stays that constant. Where a symbol not defined here keeps
+// it from one, and it is an operation or names an .eqv that was one when
+// it was defined, the assembler works out something else at once, which
+// the reading does not follow: it is refused where it is used.
+static Symbol* bindEqv(Assembly& a, const Symbol& eqv, std::string_view name, std::string_view setName, int depth)
+{
+	bool operation;
+	Value value = eqvValueNow(a, eqv, operation);
+	bool namesEqv = std::any_of(eqv.bindings.begin(), eqv.bindings.end(), [&](const Binding& b) {
+		return b.symbol->eqv && b.symbol->serial < eqv.serial;
+	});
+	Symbol bound{SYMBOL_EXPRESSION, 0, eqv.expression, false};
+	if (value.kind == VALUE_CONSTANT) {
+		bound = Symbol{SYMBOL_CONSTANT, value.number, {}, false};
+	} else if (value.kind == VALUE_UNDEFINED && (operation || namesEqv)) {
+		bound = Symbol{SYMBOL_UNDECIDED, 0,
+		               formatted(GAS_EQV_BOUND_UNDEFINED, int(setName.size()), setName.data(),
+		                         a.names[a.at.name].c_str(), a.at.line, int(name.size()), name.data(),
+		                         value.why.c_str()),
+		               false};
+	} else if (depth >= EQV_BINDING_DEPTH_MAX) {
+		bound = Symbol{SYMBOL_UNDECIDED, 0,
+		               formatted(GAS_EQV_BOUND_TOO_DEEP, int(setName.size()), setName.data(),
+		                         a.names[a.at.name].c_str(), a.at.line, EQV_BINDING_DEPTH_MAX),
+		               false};
+	} else {
+		bound.bound = true;
+		bound.bindings = bindNames(a, eqv.expression, true, setName, depth + 1);
+	}
+	// A definition of its own, which the kept values tell from the .eqv's.
+	bound.serial = ++a.definitions;
+	a.boundSymbols.push_back(std::move(bound));
+	return &a.boundSymbols.back();
+}
+
 // What the names of `expression` stand for now: a copy of each symbol
 // defined (a later definition makes a new one), and for each name not yet
-// defined the entry that its first definition fills in.
-static std::vector<Binding> bindNames(Assembly& a, std::string_view expression)
+// defined the entry that its first definition fills in. For the expression
+// of a symbol set by =, .set, .equ or .equiv (`set`, named `setName`), an .eqv
+// is bound as bindEqv says; elsewhere (the names of an .eqv) a copy of one
+// stands for it with its names as they were at its definition, as the
+// expressions that name it see it once it is bound.
+static std::vector<Binding> bindNames(Assembly& a, std::string_view expression, bool set, std::string_view setName,
+                                      int depth)
 {
 	std::vector<Binding> bindings;
 	for (std::string_view name : expressionNames(expression)) {
@@ -124,15 +197,23 @@ static std::vector<Binding> bindNames(Assembly& a, std::string_view expression)
 		auto found = a.symbols.find(std::string(name));
 		if (found != a.symbols.end() && found->second.kind == SYMBOL_FORWARD) {
 			bound = found->second.cell;
+			found->second.bound = found->second.bound || set;
 		} else if (const Symbol* symbol = scopedSymbol(a, name)) {
-			a.boundSymbols.push_back(*symbol);
-			bound = &a.boundSymbols.back();
+			if (set && symbol->eqv) {
+				bound = bindEqv(a, *symbol, name, setName, depth);
+			} else {
+				a.boundSymbols.push_back(*symbol);
+				bound = &a.boundSymbols.back();
+				bound->bound = bound->bound || bound->eqv;
+			}
 		} else {
 			a.boundSymbols.push_back(Symbol{SYMBOL_FORWARD, 0, {}, false});
 			bound = &a.boundSymbols.back();
 			Symbol& entry = a.symbols[std::string(name)];
 			entry = Symbol{SYMBOL_FORWARD, 0, {}, false};
 			entry.cell = bound;
+			entry.bound = set;
+			a.waitingEntries++;
 		}
 		bindings.push_back(Binding{std::string(name), bound});
 	}
@@ -147,14 +228,19 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 	if (found != a.symbols.end() && !forward && (once || lazy || found->second.fixed))
 		gasFail(a, GAS_ALREADY_DEFINED, key.c_str());
 	Symbol* cell = forward ? found->second.cell : nullptr;
+	// An .eqv of a name that a symbol set to an expression named before
+	// stands, wherever it is used, for its expression with its names as
+	// they are here, as the assembler takes it.
+	bool namedBySet = forward && found->second.bound;
 	Symbol symbol{SYMBOL_EXPRESSION, 0, std::string(expression), once || lazy};
 	symbol.serial = ++a.definitions;
 	if (lazy) {
 		// An .eqv's names stand for what they are at each use; what they
 		// stood for here tells which of its parts keep their first value.
 		symbol.eqv = true;
-		symbol.bindings = bindNames(a, expression);
+		symbol.bindings = bindNames(a, expression, false, name, 0);
 		symbol.frozen = std::make_shared<std::vector<FrozenPart>>();
+		symbol.bound = namedBySet;
 	} else {
 		// A value that can be had now is kept; one that uses symbols not
 		// defined yet is worked out when it is used, as the assembler does
@@ -167,13 +253,18 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 			symbol.expression.clear();
 		} else {
 			symbol.bound = true;
-			symbol.bindings = bindNames(a, expression);
+			symbol.bindings = bindNames(a, expression, true, name, 0);
 		}
 	}
 	// The first definition of a name that expressions named before is
 	// what they see.
-	if (cell)
+	if (cell) {
 		*cell = symbol;
+		// An .eqv's names stand there for what they named at its definition.
+		cell->bound = true;
+		a.waitingEntries--;
+		a.waitingChanges++;
+	}
 	a.symbols[key] = std::move(symbol);
 }
 

@@ -33,6 +33,14 @@ static const char GAS_TOO_MANY_SYMBOL_EVALUATIONS[] =
 // Expressions and symbols. The reasons that a value is not a constant are
 // first lines too, where a statement needs one.
 static const char GAS_DEFINED_IN_TERMS_OF_ITSELF[] = "symbol `%.*s' is defined in terms of itself";
+// The symbol, where it is set, the .eqv, and the symbol not defined there.
+static const char GAS_EQV_BOUND_UNDEFINED[] =
+	"symbol `%.*s' is set at %s:%u to an expression that names the .eqv `%.*s', which `%s', not defined there, "
+	"keeps from being a constant: what the assembler makes of that is not followed";
+// The symbol, where it is set, and how deep .eqv symbols are followed.
+static const char GAS_EQV_BOUND_TOO_DEEP[] =
+	"symbol `%.*s' is set at %s:%u to an expression that names .eqv symbols nested more than %d deep, which is not "
+	"followed";
 static const char GAS_ALREADY_DEFINED[] = "symbol `%s' is already defined";
 static const char GAS_NOT_DEFINED[] = "symbol `%s' is not defined";
 static const char GAS_NEEDS_ADDRESS[] = "this needs the value of %s, an address that only the assembler knows";

@@ -72,6 +72,16 @@ std::string repeated(const std::string& text, int times)
 	return out;
 }
 
+// .eqv symbols e0 to e`last`, each standing for the next, the last for an
+// undefined symbol, and B set to e0.
+std::string nestedEqvs(int last)
+{
+	std::string text;
+	for (int i = 0; i < last; i++)
+		text += ".eqv e" + std::to_string(i) + ", e" + std::to_string(i + 1) + "\n";
+	return text + ".eqv e" + std::to_string(last) + ", NOPE\nB = e0\n";
+}
+
 std::string calledFrom(int line, int times)
 {
 	return repeated("  t.s:" + std::to_string(line) + ": macro called from here\n", times);
@@ -89,6 +99,31 @@ const std::vector<ErrorCase>& errorCases()
 		 "t.s:1: this needs the value of the local label reference `1b'" + ADDRESS},
 		{"symbol set to a label", "a:\n.set b, a + 4\n.incbin \"baserom.gba\", b, 1\n",
 		 "t.s:3: this needs the value of the label `a'" + ADDRESS},
+		// n is worked out while NOPE is not defined (n - NOPE is 2), and
+		// again once the name NOPE stands for something.
+		{"chain on a name defined as a label later",
+		 "n = NOPE\nn = n + 1\nn = n + 1\n.incbin \"baserom.gba\", n - NOPE, 1\nNOPE:\n.incbin \"baserom.gba\", n, 1\n",
+		 "t.s:6: this needs the value of the label `NOPE'" + ADDRESS},
+		{"symbol set to an eqv of an operation on a symbol not defined",
+		 ".eqv A, Q * 2\nB = A + 1\nQ = 2\n.incbin \"baserom.gba\", B, 1\n",
+		 "t.s:4: symbol `B' is set at t.s:2 to an expression that names the .eqv `A', which `Q', not defined there, "
+		 "keeps from being a constant: what the assembler makes of that is not followed\n"},
+		{"symbol set to an eqv of an eqv of a symbol not defined",
+		 ".eqv P, Q\n.eqv A, P - 1\n.set B, A\nQ = 2\n.incbin \"baserom.gba\", B, 1\n",
+		 "t.s:5: symbol `B' is set at t.s:3 to an expression that names the .eqv `A', which `Q', not defined there, "
+		 "keeps from being a constant: what the assembler makes of that is not followed\n"},
+		{"symbol set to an eqv of an eqv of a symbol not defined, named in an eqv",
+		 ".eqv P, Q\n.eqv A, P - 1\n.set B, A\nQ = 2\n.eqv C, B + 1\n.incbin \"baserom.gba\", C, 1\n",
+		 "t.s:6: symbol `B' is set at t.s:3 to an expression that names the .eqv `A', which `Q', not defined there, "
+		 "keeps from being a constant: what the assembler makes of that is not followed\n"},
+		{"symbol set to eqvs nested too deep", nestedEqvs(1000) + "NOPE = 1\n.incbin \"baserom.gba\", B, 1\n",
+		 "t.s:1004: symbol `B' is set at t.s:1002 to an expression that names .eqv symbols nested more than 1000 "
+		 "deep, which is not followed\n"},
+		{"chain on a name set under a condition on addresses later",
+		 "n = NOPE\nn = n + 1\n.incbin \"baserom.gba\", n - NOPE, 1\n.if .\nNOPE = 2\n.endif\nNOPE = 3\n"
+		 ".incbin \"baserom.gba\", n, 1\n",
+		 "t.s:8: symbol `NOPE' is set at t.s:5 under the condition at t.s:4, but this needs the value of `.' (the "
+		 "current address)" + ADDRESS},
 		{"past the end", ".incbin \"baserom.gba\", 4000, 97\n", "t.s:1: skip (4000) or count (97) invalid for file size (4096)\n"
 		 "  the span of 0x61 bytes at 0xFA0 ends at 0x1001\n"
 		 "  baserom.gba has 0x1000 bytes: is it the ROM that the project is built from?\n"},
@@ -357,9 +392,9 @@ TEST(GasErrors, ACallerMayBoundTheSymbolsWorkedOut)
 {
 	InScratchDir here;
 	writeFile("baserom.gba", romBytes(16));
-	// n stays an expression (NOPE is never defined): the k-th pass works
-	// out the k symbols of the chain, 15 in all.
-	writeFile("t.s", "n = NOPE\n.rept 5\nn = n + 1\n.endr\n");
+	// An .eqv is worked out at each use: each pass works it out twice, and
+	// once more as n's expression is bound, 15 in all.
+	writeFile("t.s", ".eqv e, NOPE\n.rept 5\nn = e + e\n.endr\n");
 	std::vector<std::string> none;
 	BaseRom rom = openRom();
 	GasSettings settings{&none, &none, &rom, false, 0, 14};

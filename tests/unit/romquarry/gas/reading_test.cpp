@@ -63,6 +63,17 @@ std::string manyLabels(int count, const std::vector<int>& lookups)
 	return text + ".ifdef lab" + std::to_string(count) + "\n.incbin \"baserom.gba\", 0, 1\n.endif\n";
 }
 
+// .eqv symbols e0 to e`last`, each standing for the next, the last for
+// NOPE; B set to e0 while NOPE is not defined, then NOPE set to 1 and 2:
+// B takes the first.
+std::string nestedEqvs(int last)
+{
+	std::string text;
+	for (int i = 0; i < last; i++)
+		text += ".eqv e" + std::to_string(i) + ", e" + std::to_string(i + 1) + "\n";
+	return text + ".eqv e" + std::to_string(last) + ", NOPE\nB = e0\nNOPE = 1\nNOPE = 2\n.incbin \"baserom.gba\", B, 1\n";
+}
+
 const std::vector<GasCase>& cases()
 {
 	static const std::vector<GasCase> table = {
@@ -118,6 +129,7 @@ const std::vector<GasCase>& cases()
 		{"equiv", ".equiv a, 6\n.incbin \"baserom.gba\", a, 1\n", {{6, 1}}},
 		{"eqv is evaluated at each use",
 		 ".eqv e, c * 2\nc = 1\n.incbin \"baserom.gba\", e, 1\nc = 3\n.incbin \"baserom.gba\", e, 1\n", {{2, 1}, {6, 1}}},
+		{"symbol set to eqvs nested 1000 deep", nestedEqvs(999), {{1, 1}}},
 		{"defsym", ".incbin \"baserom.gba\", X, Y\n", {{0x10, 8}}, {}, {"X=0x10", "Y=010"}},
 		{"defsym values are numbers", ".incbin \"baserom.gba\", X, 1\n", {{1, 1}}, {}, {"X=1+2"}},
 		{"if", ".if 1\n.incbin \"baserom.gba\", 1, 1\n.endif\n.if 0\n.incbin \"baserom.gba\", 2, 1\n.endif\n", {{1, 1}}},
@@ -240,8 +252,10 @@ void limitChild()
 // can find again: a repeat whose passes change nothing (3.6 GB of text that
 // the assembler writes out before it assembles it), symbols whose
 // expressions name others many times over (on which the assembler runs out
-// of memory; the case table holds a shorter chain against it), and a macro
-// call with many arguments for a :vararg parameter.
+// of memory; the case table holds a shorter chain against it), a chain of
+// symbols each set to the one before, on a symbol defined after it (the
+// case table holds shorter ones), and a macro call with many arguments for
+// a :vararg parameter.
 TEST(GasReading, SourcesThatCouldRunAwayEnd)
 {
 	std::string manyArguments = ".macro m a, r:vararg\n.incbin \"baserom.gba\", \\a, 1\n.endm\nm 1";
@@ -254,6 +268,10 @@ TEST(GasReading, SourcesThatCouldRunAwayEnd)
 		 {{3, 1}}},
 		{"symbols that name others twice", doublingSymbols(60) + ".incbin \"baserom.gba\", s0 >> 50, s2 >> 50\n",
 		 {{1024, 256}}},
+		{"a chain of symbols each set to the one before",
+		 "n = NOPE\n.rept 200000\nn = n + 1\n.endr\n.incbin \"baserom.gba\", n - NOPE - 199999, 1\n"
+		 "NOPE = 2 - 200000\n.incbin \"baserom.gba\", n, 1\n",
+		 {{1, 1}, {2, 1}}},
 		{"many arguments for a vararg parameter", manyArguments + "\n", {{1, 1}}},
 	};
 	for (const GasCase& c : table) {

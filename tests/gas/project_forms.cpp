@@ -227,12 +227,15 @@ void dataDirective(GasGen& g, std::string& out)
 }
 
 // A macro called, purged, defined again with another body, called again.
+// The first may be named by a label in front of .macro (which defines the
+// label too, so the second may not).
 void macroDefinedAgain(GasGen& g, std::string& out)
 {
 	std::string name = freshName(g, "again_macro_");
 	for (int round = 0; round < 2; round++) {
 		uint64_t size = 1 + pick(g.s, 32), offset = chooseOffset(g, size);
-		out += ".macro " + name + "\n" + incbinLine(g, std::to_string(offset), size) + ".endm\n\t" + name + "\n";
+		out += round == 0 && chance(g.s, 50) ? name + ": .macro\n" : ".macro " + name + "\n";
+		out += incbinLine(g, std::to_string(offset), size) + ".endm\n\t" + name + "\n";
 		addRomPiece(g, offset, size);
 		if (round == 0)
 			out += chance(g.s, 50) ? ".purgem " + name + "\n" : ".PURGEM " + name + "\n";

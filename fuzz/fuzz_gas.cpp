@@ -15,8 +15,10 @@
 // The size of the base ROM: big enough for the seeds' spans.
 static const size_t ROM_SIZE = 0x2000;
 // Statements an input may run to: a repeat's count is easily mutated into
-// billions of passes, which the reading would follow for hours.
-static const uint64_t STATEMENTS_MAX = 1000000;
+// billions of passes, which the reading would follow for hours, and a
+// symbol set at each pass is kept for the rest of the run, which under the
+// sanitizers takes a kilobyte or more a pass.
+static const uint64_t STATEMENTS_MAX = 200000;
 // Symbols set to expressions an input may work out: an .eqv is worked out
 // anew at each use, and a chain of them may be used at each pass of a
 // repeat.

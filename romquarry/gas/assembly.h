@@ -601,6 +601,10 @@ void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, 
 void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const char* closer, const char* what,
                 Body& body);
 bool containsFileDirective(const std::string& text);
+// The length of the statement's name where it is a data directive that
+// changes nothing the reading keeps, with a blank behind it (Body::inert);
+// 0 otherwise.
+uint8_t inertNameLength(std::string_view statement);
 // How much text a new expansion may hold beside the open ones, not counting
 // `refilled`, an open repeat whose next pass replaces its text (or null).
 size_t expansionRoom(const Assembly& a, const Frame* refilled);
@@ -618,6 +622,21 @@ size_t substitutedSize(const std::vector<BodyPiece>& pieces, const std::string_v
 // Ends the run where an expansion of `size` bytes would not fit beside the
 // open ones or would nest too deep, as opening one would.
 void checkQuietExpansion(const Assembly& a, size_t size);
+// Into `out`: `text`, cut into `pieces`, with the values put in, parameter
+// i's `values[i]` and the number `calls` in decimal for "\@"; the run ends
+// if that takes more than `room` bytes.
+void substitute(const Assembly& a, std::string_view text, const std::vector<BodyPiece>& pieces,
+                const std::string_view* values, uint64_t calls, size_t room, std::string& out);
+// An empty string for an expansion's text, with the memory of one that ended.
+std::string spareText(Assembly& a);
+// Keeps the text of an expansion that ends for spareText.
+void keepSpareText(Assembly& a, std::string& text);
+// Pushes a macro call or repeat that the current statement starts.
+void pushExpansion(Assembly& a, Frame&& frame);
+// The same for a frame made in place: an empty one pushed, to be filled.
+Frame& openExpansion(Assembly& a);
+
+// Expansions cut again (recut.cpp).
 // Whether a value put into the text cut into `pieces` holds what can change
 // how the text is cut into statements (a ";", a comment, a quote, a
 // backslash, a "#" at a statement's start), where the expansion must be
@@ -643,20 +662,6 @@ inline bool valuesMayChangeCut(const Body& body, bool plain)
 // returns the body that tells where each stands; fails where the cut
 // cannot be followed.
 std::shared_ptr<const Body> cutExpansion(Assembly& a, const std::shared_ptr<const Body>& written, std::string& text);
-// Into `out`: `text`, cut into `pieces`, with the values put in, parameter
-// i's `values[i]` and the number `calls` in decimal for "\@"; the run ends
-// if that takes more than `room` bytes.
-void substitute(const Assembly& a, std::string_view text, const std::vector<BodyPiece>& pieces,
-                const std::string_view* values, uint64_t calls, size_t room, std::string& out);
-// An empty string for an expansion's text, with the memory of one that ended.
-std::string spareText(Assembly& a);
-// Keeps the text of an expansion that ends for spareText.
-void keepSpareText(Assembly& a, std::string& text);
-// Pushes a macro call or repeat that the current statement starts.
-void pushExpansion(Assembly& a, Frame&& frame);
-// The same for a frame made in place: an empty one pushed, to be filled.
-Frame& openExpansion(Assembly& a);
-
 // Arguments (arguments.cpp).
 // Splits macro arguments as the assembler does: at commas, and at blanks
 // between two words (blanks next to an operator join); strings in quotes

@@ -13,6 +13,7 @@ SOURCES = \
 	messages.cpp \
 	numbers.cpp \
 	read_source.cpp \
+	recut.cpp \
 	repeats.cpp \
 	statement.cpp \
 	symbols.cpp

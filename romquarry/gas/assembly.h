@@ -87,6 +87,10 @@ struct Body {
 	// changes the cut (valuesChangeCut).
 	std::vector<uint8_t> plainText;
 	bool putsAtRisk;
+	// Whether a statement was gathered without preprocessing (#NO_APP),
+	// its comments kept: the assembler's preprocessing takes them out when
+	// the body is expanded, which is then cut anew.
+	bool unprocessed = false;
 };
 
 // Macro names are short and looked up on nearly every statement of event

@@ -323,8 +323,8 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 		values[i] = macro.defaults[i];
 		plain = plain && !macro.defaultsChangeCut;
 	}
-	bool recut = valuesMayChangeCut(*macro.body, plain) &&
-	             valuesChangeCut(macro.body->text, macro.body->pieces, values.data());
+	bool recut = macro.body->unprocessed || (valuesMayChangeCut(*macro.body, plain) &&
+	                                         valuesChangeCut(macro.body->text, macro.body->pieces, values.data()));
 	if (macro.quiet && !recut && quietCall(a, macro, values.data()))
 		return;
 	std::string text = spareText(a);

@@ -215,7 +215,7 @@ void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, 
 	} else {
 		// By the name as written: `lower` is empty for a long one.
 		const Macro* macro = findMacro(a, name);
-		if (macro && macro->takesFiles)
+		if (macro && callTakesFiles(a, *macro, rest))
 			what = GAS_DECIDES_MACRO_CALL;
 	}
 	if (what)

@@ -97,6 +97,7 @@ static const char GAS_DECIDES_INCBIN[] = "an .incbin of the base ROM";
 static const char GAS_DECIDES_LABELLED_CONDITION[] =
 	"a conditional directive behind a label, which the assembler passes over only where it skips";
 static const char GAS_DECIDES_MACRO_CALL[] = "a call of a macro that holds .incbin or .include";
+static const char GAS_DECIDES_REPEAT_VALUES[] = "an .irp whose values hold .incbin or .include";
 
 // Macros and repeats.
 static const char GAS_NOT_CLOSED[] = "%s is not closed by %s"; // the directive, its closer

@@ -190,6 +190,29 @@ static bool switchPreprocessing(Frame& frame, std::string_view line)
 	return true;
 }
 
+// The same for the lines that end in one: in a part without preprocessing,
+// a last statement "#APP" (behind labels, as the assembler takes a "#"
+// that begins a statement there), and in a part with it, "#NO_APP" right
+// before the newline, where the assembler ends the part whatever stands in
+// front. `line` is the line's text up to its end, whole in the window
+// from `windowStart` on; `last`, its last statement.
+__attribute__((noinline)) static void switchAtLineEnd(Assembly& a, Frame& frame, const char* windowStart,
+                                                      const char* lineEnd, std::string_view last)
+{
+	static const std::string_view APP = "#APP", NO_APP = "#NO_APP";
+	if (!frame.unprocessed) {
+		if (size_t(lineEnd - windowStart) >= NO_APP.size() &&
+		    std::string_view(lineEnd - NO_APP.size(), NO_APP.size()) == NO_APP)
+			frame.unprocessed = true;
+		return;
+	}
+	if (size_t(lineEnd - windowStart) < APP.size() || std::string_view(lineEnd - APP.size(), APP.size()) != APP)
+		return;
+	std::string_view rest;
+	if (statementName(a, trimBlanks(last), false, rest).empty() && rest == APP)
+		frame.unprocessed = false;
+}
+
 // `p` moved to the first byte of class `stop` (the text ends in a NUL, which is one).
 static const char* skipTo(const char* p, uint8_t stop)
 {
@@ -395,6 +418,17 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 		out.append(run, p);
 		if (!out.empty())
 			out += '\n';
+	}
+	if (frame.unprocessedFile && marker == MARKER_NONE) {
+		std::string_view last;
+		if (plain) {
+			last = std::string_view(text + frame.pos, size_t(p - text) - frame.pos);
+		} else if (!out.empty()) {
+			size_t from = out.rfind('\n', out.size() - 1 - 1);
+			from = from == std::string::npos ? 0 : from + 1;
+			last = std::string_view(out).substr(from, out.size() - 1 - from);
+		}
+		switchAtLineEnd(a, frame, text, p, last);
 	}
 	if (marker != MARKER_NONE) {
 		// The marker's own statement is taken here, the others read on.

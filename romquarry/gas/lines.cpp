@@ -433,7 +433,8 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 	if (marker != MARKER_NONE) {
 		// The marker's own statement is taken here, the others read on.
 		size_t newline = out.find('\n');
-		std::string_view flags = trimBlanks(std::string_view(out.data(), newline == std::string::npos ? out.size() : newline));
+		size_t own = newline == std::string::npos ? out.size() : newline;
+		std::string_view flags = trimBlanks(std::string_view(out.data(), own));
 		bool system;
 		if (marker == MARKER_NAMING && markerFlags(a, frame, flags, system))
 			applyLineMarker(a, frame, markerLine, markerName, system);

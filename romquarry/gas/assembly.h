@@ -87,6 +87,10 @@ struct Body {
 	// changes the cut (valuesChangeCut).
 	std::vector<uint8_t> plainText;
 	bool putsAtRisk;
+	// Whether a statement was gathered without preprocessing (#NO_APP),
+	// its comments kept: the assembler's preprocessing takes them out when
+	// the body is expanded, which is then cut anew.
+	bool unprocessed = false;
 };
 
 // Macro names are short and looked up on nearly every statement of event
@@ -687,6 +691,10 @@ void exitMacro(Assembly& a);
 bool innermostMacroTakesFiles(const Assembly& a);
 const Macro* findMacro(Assembly& a, std::string_view name);
 void callMacro(Assembly& a, const Macro& macro, std::string_view arguments);
+// Whether a call of `macro` with `arguments` may take files: its body, with
+// the values put in, holds an .incbin or .include, or calls a macro whose
+// call may (followed `depth` calls deep so far).
+bool callTakesFiles(Assembly& a, const Macro& macro, std::string_view arguments, int depth = 0);
 // .rept, .irp, .irpc (`kind` is the directive's name without its dot).
 void startRepeat(Assembly& a, std::string_view kind, std::string_view rest);
 // The next pass of the repeat `frame` (open on top of the frames, or about

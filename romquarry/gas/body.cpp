@@ -56,6 +56,7 @@ static void appendStatement(const Assembly& a, Body& body, std::string_view stat
 	body.places.push_back(a.place);
 	body.inert.push_back(inertNameLength(statement));
 	body.joined.push_back(statementGoesOn(a) ? 1 : 0);
+	body.unprocessed = body.unprocessed || !preprocessing(a);
 }
 
 void gatherBody(Assembly& a, std::initializer_list<const char*> openers, const char* closer,

@@ -208,6 +208,11 @@ void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, 
 		const Macro* macro = findMacro(a, trimBlanks(rest));
 		if (macro && macro->takesFiles)
 			what = GAS_DECIDES_PURGEM;
+	} else if (lower == ".irp" || lower == ".irep") {
+		// Its values are put into the body's statements, which are
+		// looked at here as written.
+		if (containsFileDirective(std::string(rest)))
+			what = GAS_DECIDES_REPEAT_VALUES;
 	} else if (lower == ".incbin") {
 		std::string file;
 		if (!readString(rest, file) || namesBaseRom(a, file))
@@ -215,7 +220,7 @@ void checkUndecided(Assembly& a, std::string_view name, std::string_view lower, 
 	} else {
 		// By the name as written: `lower` is empty for a long one.
 		const Macro* macro = findMacro(a, name);
-		if (macro && macro->takesFiles)
+		if (macro && callTakesFiles(a, *macro, rest))
 			what = GAS_DECIDES_MACRO_CALL;
 	}
 	if (what)

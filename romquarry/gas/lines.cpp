@@ -10,19 +10,14 @@
 #include "romquarry/gas/assembly.h"
 #include "romquarry/scan/number.h"
 
-// The file that a marker of a command's output names, `name` as written
-// and `flags` the text behind it: "<stdin>" and "-" are the source, other
+// The file that a marker of a command's output names, `name` as written,
+// `system` where its flags hold 3: "<stdin>" and "-" are the source, other
 // names in angle brackets ("<built-in>") are no files, nor a name that
 // does not exist; a system header (flag 3) is none of the patch's either,
 // as a compiler's dependency rules leave those out. Spans in what is no
 // file are the source's.
-static MarkedFile markedFile(Assembly& a, const std::string& name, const char* flags, const char* end)
+static MarkedFile markedFile(Assembly& a, const std::string& name, bool system)
 {
-	bool system = false;
-	for (const char* p = flags; p < end; p++) {
-		if (*p == '3' && (p == flags || isBlank(p[-1])) && (p + 1 == end || isBlank(p[1])))
-			system = true;
-	}
 	std::string key = name + (system ? "\n3" : "");
 	auto known = a.markedFiles.find(key);
 	if (known != a.markedFiles.end())
@@ -44,57 +39,178 @@ static MarkedFile markedFile(Assembly& a, const std::string& name, const char* f
 	return marked;
 }
 
-// A "# LINE "FILE"" line, as the C preprocessor writes them: the next line
-// is line LINE of FILE in messages. LINE is read as the assembler reads it:
-// a 64-bit constant (more digits make it none), taken only where it fits an
-// int; a negative one (a constant past 2^63, seen as signed) is rejected
-// with a warning, and any other the marker does not stand for one at all.
-static void takeLineMarker(Assembly& a, Frame& frame, const char* p, const char* end)
+// What a line that starts with "#" begins, where it is preprocessed.
+enum MarkerKind {
+	MARKER_NONE,   // a comment, or a marker that takes the whole line and stands for nothing
+	MARKER_VOID,   // a marker that stands for nothing: its statement is passed over, the line's others read
+	MARKER_NAMING, // "# LINE "FILE"": its flags still to be read
+};
+
+// A line marker, "# LINE "FILE" FLAGS", as the assembler's preprocessing
+// and its reading of the marker take it: "#", blanks, the digits of LINE;
+// without them the line is a comment, and without a quoted FILE behind
+// them the rest of the line goes and the marker stands for nothing. From
+// FILE's closing quote on the line is cut into statements as any other,
+// the marker's FLAGS being the rest of its statement. LINE is read as the
+// assembler reads it: a 64-bit constant (more digits make it none), taken
+// only where it fits an int, "0" alone where it starts with one; a
+// negative one (a constant past 2^63, seen as signed) is rejected with a
+// warning, and any other the marker does not stand for one at all. The
+// assembler drops the character behind the "#" that begins a file where it
+// is a digit: "#12" there is "#2". `p` is at the "#"; `cut` gets where the
+// cut goes on for MARKER_VOID and MARKER_NAMING.
+static MarkerKind takeLineMarker(Assembly& a, Frame& frame, const char* p, const char* end, uint32_t& value,
+                                 std::string& name, const char*& cut)
 {
 	p++;
+	if (frame.line == 1 && frame.kind == FRAME_FILE && p < end && isDecimalDigit(*p))
+		p++;
 	while (p < end && isBlank(*p))
 		p++;
+	if (p == end || !isDecimalDigit(*p))
+		return MARKER_NONE;
 	uint64_t number;
 	bool overflow;
 	const char* digits = p;
 	p = readDigits(p, end, 10, number, overflow);
-	if (p == digits)
-		return;
-	int64_t value = int64_t(number);
-	if (overflow || value > INT32_MAX || value < INT32_MIN)
-		return;
-	if (value < 0) {
-		a.at = Location{frame.shownName, frame.line + frame.shownDelta};
-		gasWarn(a, GAS_LINE_NUMBER_NEGATIVE, int(value));
-		return;
-	}
+	const char* afterDigits = p;
 	while (p < end && isBlank(*p))
 		p++;
-	if (p < end && *p == '"') {
-		const char* close = static_cast<const char*>(memchr(p + 1, '"', size_t(end - p - 1)));
-		if (close && frame.followsMarkers) {
-			MarkedFile marked = markedFile(a, std::string(p + 1, close), close + 1, end);
-			frame.shownName = marked.name;
-			frame.placeFile = marked.file == NOT_A_FILE ? a.source : marked.file;
-		} else if (close) {
-			frame.shownName = uint32_t(a.names.size());
-			a.names.push_back(shownName(std::string(p + 1, close)));
-		}
+	bool quoted = p < end && *p == '"';
+	std::string_view file(p, size_t(end - p));
+	// A file name left open is taken for no name.
+	bool named = quoted && readString(file, name);
+	int64_t line = int64_t(number);
+	bool fits = !overflow && line <= INT32_MAX && line >= INT32_MIN && (*digits != '0' || afterDigits == digits + 1);
+	if (fits && line < 0) {
+		a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+		gasWarn(a, GAS_LINE_NUMBER_NEGATIVE, int(line));
 	}
-	// Shown lines count on past 2^31 as the assembler's unsigned ones do.
-	frame.shownDelta = uint32_t(value) - (frame.line + 1);
+	if (!named)
+		return MARKER_NONE;
+	cut = file.data(); // behind the closing quote and the blanks behind it
+	if (!fits || line < 0)
+		return MARKER_VOID;
+	value = uint32_t(line);
+	return MARKER_NAMING;
 }
 
-// In a file read without preprocessing, "#APP" turns it on for the lines
-// that follow and "#NO_APP" off again.
-static void switchPreprocessing(Frame& frame, std::string_view line)
+// The statement of a line marker behind its file name: its flags, each a
+// decimal number behind blanks ("0" a number of its own), 1 for entering a
+// file and 2 for leaving one (not both), 3 for a system header, 4 taken and
+// ignored, others warned about. True where the marker stands: nothing but
+// flags up to the end of the statement. A flag that goes on as an
+// expression ("1+2") ends the run, and so does anything else behind a 1 or
+// 2, which the assembler refuses.
+static bool markerFlags(Assembly& a, const Frame& frame, std::string_view flags, bool& system)
 {
-	while (!line.empty() && (isBlank(line.back()) || line.back() == '\r'))
-		line.remove_suffix(1);
-	if (line == "#APP")
+	system = false;
+	unsigned seen = 0;
+	size_t i = 0;
+	auto junk = [&](size_t at) {
+		if (seen != 0) {
+			a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+			gasFail(a, GAS_JUNK_AT_END, flags[at]);
+		}
+		return false;
+	};
+	for (;;) {
+		while (i < flags.size() && isTrimmed(flags[i]))
+			i++;
+		if (i == flags.size())
+			return true;
+		if (!isDecimalDigit(flags[i]))
+			return junk(i);
+		uint64_t number = 0;
+		bool overflow = false;
+		size_t start = i;
+		if (flags[i] == '0') {
+			i++;
+		} else {
+			const char* after = readDigits(flags.data() + i, flags.data() + flags.size(), 10, number, overflow);
+			i = size_t(after - flags.data());
+			size_t next = i;
+			while (next < flags.size() && isTrimmed(flags[next]))
+				next++;
+			if (next < flags.size() && !isDecimalDigit(flags[next]) && !isSymbolChar(flags[next]) &&
+			    flags[next] != '"') {
+				a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+				gasFail(a, GAS_MARKER_FLAG_NOT_FOLLOWED, int(flags.size() - start), flags.data() + start);
+			}
+			// One that does not fit an int is passed over, read.
+			if (overflow || number > uint64_t(INT32_MAX)) {
+				i = next;
+				if (i == flags.size())
+					return true;
+				return junk(i);
+			}
+		}
+		int flag = int(number);
+		a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+		if (flag == 1 || flag == 2) {
+			if (seen != 0 && seen != (1u << flag))
+				gasWarn(a, GAS_MARKER_FLAG_INCOMPATIBLE, flag);
+			else
+				seen |= 1u << flag;
+		} else if (flag == 3) {
+			system = true;
+		} else if (flag != 4) {
+			gasWarn(a, GAS_MARKER_FLAG_UNSUPPORTED, flag);
+		}
+	}
+}
+
+// Where a line marker stands: the next line is line `value` of the file
+// `name` in messages (and, where the frame follows markers, in spans).
+static void applyLineMarker(Assembly& a, Frame& frame, uint32_t value, const std::string& name, bool system)
+{
+	if (frame.followsMarkers) {
+		MarkedFile marked = markedFile(a, name, system);
+		frame.shownName = marked.name;
+		frame.placeFile = marked.file == NOT_A_FILE ? a.source : marked.file;
+	} else {
+		frame.shownName = uint32_t(a.names.size());
+		a.names.push_back(shownName(name));
+	}
+	// Shown lines count on past 2^31 as the assembler's unsigned ones do.
+	frame.shownDelta = value - (frame.line + 1);
+}
+
+// In a file read without preprocessing, a "#APP" line turns it on for the
+// lines that follow and a "#NO_APP" line off again: those lines exactly,
+// as the assembler looks for them. True where the line is one.
+static bool switchPreprocessing(Frame& frame, std::string_view line)
+{
+	if (frame.unprocessed && line == "#APP")
 		frame.unprocessed = false;
-	else if (line == "#NO_APP")
+	else if (!frame.unprocessed && line == "#NO_APP")
 		frame.unprocessed = true;
+	else
+		return false;
+	return true;
+}
+
+// The same for the lines that end in one: in a part without preprocessing,
+// a last statement "#APP" (behind labels, as the assembler takes a "#"
+// that begins a statement there), and in a part with it, "#NO_APP" right
+// before the newline, where the assembler ends the part whatever stands in
+// front. `line` is the line's text up to its end, whole in the window
+// from `windowStart` on; `last`, its last statement.
+__attribute__((noinline)) static void switchAtLineEnd(Assembly& a, Frame& frame, const char* windowStart,
+                                                      const char* lineEnd, std::string_view last)
+{
+	static const std::string_view APP = "#APP", NO_APP = "#NO_APP";
+	if (!frame.unprocessed) {
+		if (size_t(lineEnd - windowStart) >= NO_APP.size() &&
+		    std::string_view(lineEnd - NO_APP.size(), NO_APP.size()) == NO_APP)
+			frame.unprocessed = true;
+		return;
+	}
+	if (size_t(lineEnd - windowStart) < APP.size() || std::string_view(lineEnd - APP.size(), APP.size()) != APP)
+		return;
+	std::string_view rest;
+	if (statementName(a, trimBlanks(last), false, rest).empty() && rest == APP)
+		frame.unprocessed = false;
 }
 
 // `p` moved to the first byte of class `stop` (the text ends in a NUL, which is one).
@@ -168,14 +284,26 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 		textEnd = text + frame.text.size();
 		p = text + frame.pos;
 	};
+	// A line marker at the line's start: what follows its file name is cut
+	// as the rest of the line, its flags first.
+	MarkerKind marker = MARKER_NONE;
+	uint32_t markerLine = 0;
+	std::string markerName;
 	if (!frame.inComment && p < textEnd && *p == '#') {
 		const char* end = lineEnd(p, textEnd);
-		if (frame.unprocessedFile)
-			switchPreprocessing(frame, std::string_view(p, size_t(end - p)));
-		takeLineMarker(a, frame, p, end);
-		return size_t(end - text);
+		if (frame.unprocessedFile && switchPreprocessing(frame, std::string_view(p, size_t(end - p))))
+			return size_t(end - text);
+		// Without preprocessing, the "#" begins a statement that is passed
+		// over, up to a ";".
+		if (!frame.unprocessed) {
+			const char* cut = nullptr;
+			marker = takeLineMarker(a, frame, p, end, markerLine, markerName, cut);
+			if (marker == MARKER_NONE)
+				return size_t(end - text);
+			p = cut;
+		}
 	}
-	plain = !frame.inComment;
+	plain = !frame.inComment && marker == MARKER_NONE;
 	// Behind blanks, "#" makes the line a comment, and never a marker. A
 	// line that is one statement as it stands is then one that starts with
 	// "#", which is passed over; a line that holds more is told where it is
@@ -261,7 +389,7 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 			p = run = lineEnd(p, textEnd);
 			break;
 		} else if (c == '/' && p < textEnd && *p == '*') {
-			if (out.empty() && !frame.unprocessed && startsWithHash(text + frame.pos, textEnd)) {
+			if (out.empty() && !frame.unprocessed && marker == MARKER_NONE && startsWithHash(text + frame.pos, textEnd)) {
 				plain = false;
 				p = run = lineEnd(p, textEnd);
 				break;
@@ -271,7 +399,7 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 			plain = false;
 			p++;
 		} else if (c == ';') {
-			if (out.empty() && !frame.unprocessed && startsWithHash(text + frame.pos, textEnd)) {
+			if (out.empty() && !frame.unprocessed && marker == MARKER_NONE && startsWithHash(text + frame.pos, textEnd)) {
 				plain = false;
 				p = run = lineEnd(p, textEnd);
 				break;
@@ -290,6 +418,27 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 		out.append(run, p);
 		if (!out.empty())
 			out += '\n';
+	}
+	if (frame.unprocessedFile && marker == MARKER_NONE) {
+		std::string_view last;
+		if (plain) {
+			last = std::string_view(text + frame.pos, size_t(p - text) - frame.pos);
+		} else if (!out.empty()) {
+			size_t from = out.rfind('\n', out.size() - 1 - 1);
+			from = from == std::string::npos ? 0 : from + 1;
+			last = std::string_view(out).substr(from, out.size() - 1 - from);
+		}
+		switchAtLineEnd(a, frame, text, p, last);
+	}
+	if (marker != MARKER_NONE) {
+		// The marker's own statement is taken here, the others read on.
+		size_t newline = out.find('\n');
+		size_t own = newline == std::string::npos ? out.size() : newline;
+		std::string_view flags = trimBlanks(std::string_view(out.data(), own));
+		bool system;
+		if (marker == MARKER_NAMING && markerFlags(a, frame, flags, system))
+			applyLineMarker(a, frame, markerLine, markerName, system);
+		out.erase(0, newline == std::string::npos ? out.size() : newline + 1);
 	}
 	return size_t(p - text);
 }

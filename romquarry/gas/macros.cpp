@@ -253,9 +253,15 @@ static bool quietCall(Assembly& a, const Macro& macro, const std::string_view* v
 	return true;
 }
 
-void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
+// The values that a call of `macro` with `arguments` puts in, into
+// a.argumentValues, views into a.argumentText, `rest` (a vararg
+// parameter's value) and the defaults. `plain` tells, where it comes in
+// true, that the arguments hold no byte of CHAR_LINE_STOP, and goes out so
+// for the values. Without `coding`, character constants are left as
+// written, for a look that must not read on to the next statement.
+static void callValues(Assembly& a, const Macro& macro, std::string_view arguments, std::string& rest, bool& plain,
+                       bool coding)
 {
-	bool plain = statementPlain(a); // the values then hold no byte of CHAR_LINE_STOP
 	std::string unprocessed;
 	if (!preprocessing(a)) {
 		unprocessed = separatedByBlanks(arguments);
@@ -269,7 +275,7 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 	// preprocessed: the few calls with one are split again as coded.
 	std::string coded;
 	if (splitArguments(arguments, a.argumentText, a.argumentEnds, macro.vararg ? &rests : nullptr) &&
-	    preprocessing(a)) {
+	    preprocessing(a) && coding) {
 		coded = codesOfCharacters(a, arguments);
 		arguments = coded;
 		rests.clear();
@@ -280,7 +286,6 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 	std::vector<std::string_view>& values = a.argumentValues;
 	values.resize(macro.params.size()); // kept from call to call: the same size, most often
 	std::fill(values.begin(), values.end(), std::string_view());
-	std::string rest; // a vararg parameter's value
 	size_t position = 0;
 	for (size_t i = 0, start = 0; i < a.argumentEnds.size(); start = a.argumentEnds[i++]) {
 		std::string_view argument(a.argumentText.data() + start, a.argumentEnds[i] - start);
@@ -323,8 +328,47 @@ void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
 		values[i] = macro.defaults[i];
 		plain = plain && !macro.defaultsChangeCut;
 	}
-	bool recut = valuesMayChangeCut(*macro.body, plain) &&
-	             valuesChangeCut(macro.body->text, macro.body->pieces, values.data());
+}
+
+// How deep callTakesFiles follows the calls that an expansion makes: as
+// deep as expansions may nest.
+static const int CALLS_FOLLOWED_MAX = 101;
+
+bool callTakesFiles(Assembly& a, const Macro& macro, std::string_view arguments, int depth)
+{
+	if (macro.takesFiles || depth >= CALLS_FOLLOWED_MAX)
+		return true;
+	std::string rest;
+	bool plain = false;
+	callValues(a, macro, arguments, rest, plain, false);
+	std::string text;
+	substitute(a, macro.body->text, macro.body->pieces, a.argumentValues.data(), a.macroCalls,
+	           expansionRoom(a, nullptr), text);
+	if (containsFileDirective(text))
+		return true;
+	// The macros that the expansion calls, with their arguments as put in;
+	// a ";" that a value brings cuts a statement too.
+	for (size_t start = 0; start < text.size();) {
+		size_t end = std::min(text.find_first_of("\n;", start), text.size());
+		std::string_view operands;
+		std::string_view name = statementName(a, trimBlanks(std::string_view(text).substr(start, end - start)), false,
+		                                      operands);
+		start = end + 1;
+		const Macro* inner = name.empty() ? nullptr : findMacro(a, name);
+		if (inner && callTakesFiles(a, *inner, std::string(operands), depth + 1))
+			return true;
+	}
+	return false;
+}
+
+void callMacro(Assembly& a, const Macro& macro, std::string_view arguments)
+{
+	bool plain = statementPlain(a); // the values then hold no byte of CHAR_LINE_STOP
+	std::string rest;
+	callValues(a, macro, arguments, rest, plain, true);
+	std::vector<std::string_view>& values = a.argumentValues;
+	bool recut = macro.body->unprocessed || (valuesMayChangeCut(*macro.body, plain) &&
+	                                         valuesChangeCut(macro.body->text, macro.body->pieces, values.data()));
 	if (macro.quiet && !recut && quietCall(a, macro, values.data()))
 		return;
 	std::string text = spareText(a);

@@ -26,7 +26,8 @@ void fillRepeatPass(Assembly& a, Frame& frame)
 	std::string_view value = given;
 	substitute(a, written->text, written->pieces, &value, 0, room, frame.text);
 	bool plain = frame.valuesPlain || !holdsLineStop(given);
-	if (valuesMayChangeCut(*written, plain) && valuesChangeCut(written->text, written->pieces, &value))
+	if (written->unprocessed ||
+	    (valuesMayChangeCut(*written, plain) && valuesChangeCut(written->text, written->pieces, &value)))
 		frame.body = cutExpansion(a, written, frame.text); // which keeps `written`
 	else if (frame.body->written)
 		frame.body = std::shared_ptr<const Body>(written);
@@ -100,6 +101,15 @@ void startRepeat(Assembly& a, std::string_view kind, std::string_view rest)
 	if (!frame.param.empty())
 		body->pieces = cutBody(body->text, {frame.param}, false);
 	notePutsAtRisk(*body);
+	if (body->unprocessed && frame.param.empty()) {
+		// Each pass is the same text: cut anew once, for all of them.
+		std::string text = body->text;
+		auto cut = std::make_shared<Body>(*cutExpansion(a, body, text));
+		cut->text = std::move(text);
+		cut->written = nullptr;
+		body = std::move(cut);
+		a.at = start;
+	}
 	frame.body = std::move(body);
 	frame.text = spareText(a);
 	frame.passesLeft = passes - 1;

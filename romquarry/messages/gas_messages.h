@@ -19,6 +19,10 @@ static const char GAS_MARKER_NOT_FOLLOWED[] =
 	"a line marker (`# LINE') behind `;' or put in by a macro's or repeat's values, which this reading does not "
 	"follow";
 static const char GAS_LINE_NUMBER_NEGATIVE[] = "line numbers must be positive; line number %d rejected";
+static const char GAS_MARKER_FLAG_UNSUPPORTED[] = "unsupported flag %i in line directive";
+static const char GAS_MARKER_FLAG_INCOMPATIBLE[] = "incompatible flag %i in line directive";
+static const char GAS_MARKER_FLAG_NOT_FOLLOWED[] =
+	"a line marker's flags `%.*s' go on as an expression, which this reading does not follow";
 static const char GAS_JUNK_AT_END[] = "junk at end of line, first unrecognized character is `%c'";
 static const char GAS_TAB_UNPROCESSED[] =
 	"a tab among the operands of .incbin in a file read without preprocessing (#NO_APP), where the assembler takes "
@@ -93,6 +97,7 @@ static const char GAS_DECIDES_INCBIN[] = "an .incbin of the base ROM";
 static const char GAS_DECIDES_LABELLED_CONDITION[] =
 	"a conditional directive behind a label, which the assembler passes over only where it skips";
 static const char GAS_DECIDES_MACRO_CALL[] = "a call of a macro that holds .incbin or .include";
+static const char GAS_DECIDES_REPEAT_VALUES[] = "an .irp whose values hold .incbin or .include";
 
 // Macros and repeats.
 static const char GAS_NOT_CLOSED[] = "%s is not closed by %s"; // the directive, its closer

@@ -170,6 +170,14 @@ const std::vector<ErrorCase>& errorCases()
 		{"a line marker behind a semicolon", ".byte 1 ;#5\n", "t.s:1: " + MARKER},
 		{"a line marker that a macro's value puts in", ".macro m x\n\\x\n.endm\nm \"# 5\"\n",
 		 "t.s:2: " + MARKER + "  t.s:4: macro called from here\n"},
+		{"a line marker's flag that goes on as an expression", ".byte 1\n# 5 \"f.s\" 3 + 1\n",
+		 "t.s:2: a line marker's flags `3 + 1' go on as an expression, which this reading does not follow\n"},
+		{"junk behind a line marker's flag 1", "# 5 \"f.s\" 1 x\n",
+		 "t.s:1: junk at end of line, first unrecognized character is `x'\n"},
+		{"a line marker's flag the assembler does not know, warnings fatal", "# 5 \"f.s\" 1 7\n",
+		 "t.s:1: warning: unsupported flag 7 in line directive (warnings are fatal)\n", {}, {}, true},
+		{"line marker flags 1 and 2 together, warnings fatal", "\n# 5 \"f.s\" 1 2\n",
+		 "t.s:2: warning: incompatible flag 2 in line directive (warnings are fatal)\n", {}, {}, true},
 		{"altmacro", ".altmacro\n",
 		 "t.s:1: .altmacro is not supported by this reading: the statements that follow could not be read as the "
 		 "assembler reads them\n"},
@@ -258,6 +266,14 @@ const std::vector<ErrorCase>& errorCases()
 		 "unrecognized character is `)'\n"},
 		{"macro call under a condition on addresses", ".macro m\n.incbin \"baserom.gba\", 1, 1\n.endm\n.if .\nm\n.endif\n",
 		 "t.s:4: this condition decides a call of a macro that holds .incbin or .include at t.s:5, but this needs the "
+		 "value of `.' (the current address)" + ADDRESS},
+		{"macro call under a condition on addresses, its value bringing an .incbin",
+		 ".macro m x\n.byte 1 \\x \"baserom.gba\", 1, 1\n.endm\n.if .\nm \"; .incbin\"\n.endif\n",
+		 "t.s:4: this condition decides a call of a macro that holds .incbin or .include at t.s:5, but this needs the "
+		 "value of `.' (the current address)" + ADDRESS},
+		{"irp under a condition on addresses, its value bringing an .incbin",
+		 ".if .\n.irp v, \"; .incbin\"\n.byte 1 \\v \"baserom.gba\", 1, 1\n.endr\n.endif\n",
+		 "t.s:1: this condition decides an .irp whose values hold .incbin or .include at t.s:2, but this needs the "
 		 "value of `.' (the current address)" + ADDRESS},
 		{"purgem under a condition on addresses",
 		 ".macro m\n.incbin \"baserom.gba\", 1, 1\n.endm\n.if .\n.purgem m\n.endif\n",

@@ -157,7 +157,8 @@ static bool sameReading(Assembly& a, const Symbol& eqv, const Value& value)
 		return true;
 	for (const Binding& b : eqv.bindings) {
 		const Symbol* now = findSymbol(a, b.name);
-		if (b.symbol->eqv || (b.symbol->kind == SYMBOL_FORWARD ? now != nullptr : !now || now->serial != b.symbol->serial))
+		bool same = b.symbol->kind == SYMBOL_FORWARD ? now == nullptr : now && now->serial == b.symbol->serial;
+		if (b.symbol->eqv || !same)
 			return false;
 	}
 	return true;

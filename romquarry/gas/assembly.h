@@ -471,6 +471,14 @@ struct Assembly {
 	std::unordered_set<std::string> namedUndefined = {};
 	// Whether a statement that may name symbols was passed over unread.
 	bool passedOver = false;
+	// The symbols (by Symbol::serial) that the assembler worked out at once
+	// while they were operations on symbols not defined yet, and refuses
+	// since (see workedOutAtOnce).
+	std::unordered_set<uint64_t> workedOut = {};
+	// The symbols that the expression being read subtracts from themselves
+	// (one symbol plus a number from the same plus a number), which the
+	// assembler works out at once once it is read.
+	std::vector<std::string> differences = {};
 	// Whether unsure .eqv symbols are taken with their names as at their
 	// definition (the evaluation that checks the other reading), whether
 	// the expression at hand named one, and the name that led to it.
@@ -746,8 +754,13 @@ std::vector<std::string_view> expressionNames(std::string_view text);
 // Where `value`, what the expression of a symbol set by =, .set, .equ or
 // .equiv came to, is one symbol (plus a number) that is set to an
 // operation on symbols not defined yet, which the assembler then works out
-// at once: that symbol's name (a view into `expression`). Else empty.
+// at once and refuses from then on (as it does where an expression read
+// outside symbols' expressions subtracts such a symbol from itself): that
+// symbol's name (a view into `expression`). Else empty.
 std::string_view workedOutAtOnce(Assembly& a, std::string_view expression, const Value& value);
+// The symbols that `expression`, an .eqv's, subtracts from themselves where
+// it is defined, worked out at once as the assembler does (workedOutAtOnce).
+void workOutDifferencesIn(Assembly& a, std::string_view expression);
 // The value of a constant expression, its warning given; fails with a
 // message naming what it needs otherwise.
 uint64_t requireConstant(Assembly& a, const Value& value);

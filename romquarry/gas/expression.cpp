@@ -169,12 +169,16 @@ static void evaluateChain(Assembly& a, const Symbol* root)
 
 static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbol);
 
+static void workOutDifferences(Assembly& a);
+
 Value eqvValueNow(Assembly& a, const Symbol& eqv, bool& operation)
 {
 	a.evaluated.clear();
 	evaluateChain(a, &eqv);
-	const Value& value = a.evaluated.find(&eqv)->second.value;
+	Value value = a.evaluated.find(&eqv)->second.value;
 	operation = value.form == FORM_OPERATION;
+	if (!a.differences.empty())
+		workOutDifferences(a);
 	return value;
 }
 
@@ -237,6 +241,8 @@ static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbo
 		return termValue(VALUE_ADDRESS, formatted(GAS_LABEL, int(name.size()), name.data()), name);
 	if (symbol->kind == SYMBOL_UNDECIDED)
 		return notConstantValue(VALUE_INVALID, symbol->expression);
+	if (!a.workedOut.empty() && a.workedOut.count(symbol->serial))
+		return notConstantValue(VALUE_INVALID, GAS_BAD_ABSOLUTE);
 	if (symbol->unsure)
 		noteUnsure(a, name);
 	if (a.evaluationDepth == 0 && !a.evaluated.empty())
@@ -548,6 +554,45 @@ static uint8_t operationForm(const Symbol* eqv, Operator op, Value& left, Value&
 	return FORM_OPERATION;
 }
 
+// Whether the symbol `name` is set to an operation on symbols not defined
+// yet, which the assembler works out at once where an expression needs its
+// value: it then stays what it came to, no constant, and its uses (those
+// of its copies in other symbols' expressions too) are refused from then on.
+static bool workOutAtOnce(Assembly& a, std::string_view name)
+{
+	const Symbol* symbol = findSymbol(a, name);
+	if (!symbol || symbol->kind != SYMBOL_EXPRESSION || symbol->eqv)
+		return false;
+	bool operation;
+	Value now = eqvValueNow(a, *symbol, operation);
+	if (!operation || now.kind != VALUE_UNDEFINED)
+		return false;
+	a.workedOut.insert(symbol->serial);
+	a.kept.clear(); // what rests on it comes to something else now
+	return true;
+}
+
+// `left` - `right`, each one symbol not defined as a constant plus a
+// number, in an expression read outside symbols' expressions or in an
+// .eqv's, which the assembler reads where it is used: where both name the
+// same symbol, the assembler works it out at once, which is done once the
+// expression is read (workOutDifferences).
+static void noteDifference(Assembly& a, const Value& left, const Value& right)
+{
+	std::vector<std::string_view> l = expressionNames(std::string_view(left.begin, size_t(left.end - left.begin)));
+	std::vector<std::string_view> r = expressionNames(std::string_view(right.begin, size_t(right.end - right.begin)));
+	if (l.size() == 1 && r.size() == 1 && l[0] == r[0])
+		a.differences.emplace_back(l[0]);
+}
+
+static void workOutDifferences(Assembly& a)
+{
+	std::vector<std::string> names;
+	names.swap(a.differences);
+	for (const std::string& name : names)
+		workOutAtOnce(a, name);
+}
+
 // Reads the expression with what it still has open on a.pending, above what
 // the evaluations that this one serves keep there (a symbol's expression is
 // evaluated inside the expression that names it), rather than in calls, so
@@ -630,6 +675,10 @@ static Value readExpression(Assembly& a, std::string_view& text)
 				top.left = std::move(value);
 				top.hasLeft = true;
 			} else {
+				if (top.op == OP_SUB && top.left.form == FORM_SYMBOL && value.form == FORM_SYMBOL &&
+				    top.left.kind == VALUE_UNDEFINED && value.kind == VALUE_UNDEFINED &&
+				    (a.evaluationDepth == 0 || (freezing && !a.unsureBound)))
+					noteDifference(a, top.left, value);
 				uint8_t form = operationForm(freezing, Operator(top.op), top.left, value);
 				uint64_t offset = top.left.form == FORM_CONSTANT ? value.offset : top.left.offset;
 				bool moved = top.left.moved || value.moved;
@@ -697,6 +746,8 @@ Value evaluate(Assembly& a, std::string_view& text)
 	Value value = readExpression(a, text);
 	if (top && a.unsureNamed)
 		checkOtherReading(a, again, value);
+	if (top && !a.differences.empty())
+		workOutDifferences(a);
 	return value;
 }
 
@@ -709,6 +760,20 @@ Value evaluateAll(Assembly& a, std::string_view text)
 	return value;
 }
 
+void workOutDifferencesIn(Assembly& a, std::string_view expression)
+{
+	if (expression.find('-') == std::string_view::npos)
+		return;
+	// Read as the evaluation of the other reading of unsure .eqv symbols
+	// reads, which notes nothing of the names it meets.
+	a.unsureBound = true;
+	evaluateAll(a, expression);
+	a.unsureBound = false;
+	a.evaluated.clear();
+	if (!a.differences.empty())
+		workOutDifferences(a);
+}
+
 std::string_view workedOutAtOnce(Assembly& a, std::string_view expression, const Value& value)
 {
 	if (value.kind == VALUE_CONSTANT || value.form != FORM_SYMBOL)
@@ -716,12 +781,7 @@ std::string_view workedOutAtOnce(Assembly& a, std::string_view expression, const
 	std::vector<std::string_view> names = expressionNames(expression);
 	if (names.size() != 1 || names[0] == ".")
 		return {};
-	const Symbol* symbol = findSymbol(a, names[0]);
-	if (!symbol || symbol->kind != SYMBOL_EXPRESSION || symbol->eqv)
-		return {};
-	bool operation;
-	Value now = eqvValueNow(a, *symbol, operation);
-	return operation && now.kind == VALUE_UNDEFINED ? names[0] : std::string_view();
+	return workOutAtOnce(a, names[0]) ? names[0] : std::string_view();
 }
 
 std::string notConstantMessage(const Value& value)

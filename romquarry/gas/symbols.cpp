@@ -273,6 +273,7 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 		// stood for here tells which of its parts keep their first value.
 		symbol.eqv = true;
 		symbol.bindings = bindNames(a, expression, false, name, 0);
+		workOutDifferencesIn(a, expression);
 		symbol.frozen = std::make_shared<std::vector<FrozenPart>>();
 		symbol.bound = namedBySet;
 		// A statement passed over unread may have named it.
@@ -289,19 +290,12 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 			symbol.value = value.number;
 			symbol.expression.clear();
 		} else if (!(worked = workedOutAtOnce(a, expression, value)).empty()) {
-			// What the assembler works out there stays what it came to, and
-			// no constant: a use of it is refused, as the assembler refuses
-			// it. The value this symbol takes from it is not followed.
+			// The value this symbol takes from what the assembler worked
+			// out there is not followed.
 			std::string on(worked);
-			Symbol& target = a.symbols[on];
-			target.kind = SYMBOL_UNDECIDED;
-			target.expression = GAS_BAD_ABSOLUTE;
-			target.bound = false;
-			target.bindings.clear();
 			symbol.kind = SYMBOL_UNDECIDED;
 			symbol.expression = formatted(GAS_SET_TO_UNRESOLVED, key.c_str(), a.names[a.at.name].c_str(),
 			                              a.at.line, on.c_str(), on.c_str());
-			a.waitingChanges++;
 		} else {
 			symbol.bound = true;
 			symbol.bindings = bindNames(a, expression, true, name, 0);

@@ -169,16 +169,12 @@ static void evaluateChain(Assembly& a, const Symbol* root)
 
 static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbol);
 
-static void workOutDifferences(Assembly& a);
-
 Value eqvValueNow(Assembly& a, const Symbol& eqv, bool& operation)
 {
 	a.evaluated.clear();
 	evaluateChain(a, &eqv);
-	Value value = a.evaluated.find(&eqv)->second.value;
+	const Value& value = a.evaluated.find(&eqv)->second.value;
 	operation = value.form == FORM_OPERATION;
-	if (!a.differences.empty())
-		workOutDifferences(a);
 	return value;
 }
 
@@ -573,10 +569,10 @@ static bool workOutAtOnce(Assembly& a, std::string_view name)
 }
 
 // `left` - `right`, each one symbol not defined as a constant plus a
-// number, in an expression read outside symbols' expressions or in an
-// .eqv's, which the assembler reads where it is used: where both name the
-// same symbol, the assembler works it out at once, which is done once the
-// expression is read (workOutDifferences).
+// number, in an expression read outside symbols' expressions (or an .eqv's
+// where it is defined, workOutDifferencesIn; not where it is used): where
+// both name the same symbol, the assembler works it out at once, which is
+// done once the expression is read (workOutDifferences).
 static void noteDifference(Assembly& a, const Value& left, const Value& right)
 {
 	std::vector<std::string_view> l = expressionNames(std::string_view(left.begin, size_t(left.end - left.begin)));
@@ -676,8 +672,7 @@ static Value readExpression(Assembly& a, std::string_view& text)
 				top.hasLeft = true;
 			} else {
 				if (top.op == OP_SUB && top.left.form == FORM_SYMBOL && value.form == FORM_SYMBOL &&
-				    top.left.kind == VALUE_UNDEFINED && value.kind == VALUE_UNDEFINED &&
-				    (a.evaluationDepth == 0 || (freezing && !a.unsureBound)))
+				    top.left.kind == VALUE_UNDEFINED && value.kind == VALUE_UNDEFINED && a.evaluationDepth == 0)
 					noteDifference(a, top.left, value);
 				uint8_t form = operationForm(freezing, Operator(top.op), top.left, value);
 				uint64_t offset = top.left.form == FORM_CONSTANT ? value.offset : top.left.offset;

@@ -283,6 +283,11 @@ struct Symbol {
 	// they kept, by where they stand in `expression` (shared by the copies).
 	bool eqv = false;
 	std::shared_ptr<std::vector<FrozenPart>> frozen = {};
+	// Set by .eqv where statements that the reading passes over unread (an
+	// instruction, data) came before and no expression it read named the
+	// symbol: the assembler takes it with its names as at its definition if
+	// one of them named it, as at each use if none did (see evaluate).
+	bool unsure = false;
 };
 
 // What an expression evaluates to (expression.cpp).
@@ -323,6 +328,9 @@ struct Value {
 // .eqv's, or one that no binding holds), which any definition may change.
 static const uint8_t DEPENDS_WAITING = 1;
 static const uint8_t DEPENDS_TABLE = 2;
+// And whether it names an unsure .eqv (Symbol::unsure), which the value
+// comes to with the .eqv's names as at each use.
+static const uint8_t DEPENDS_UNSURE = 4;
 
 // A symbol's value as an evaluation found it, with what it rests on.
 struct KnownValue {
@@ -460,6 +468,27 @@ struct Assembly {
 	// How many =, .set, .equ, .equiv and .eqv were met, and .eqv symbols
 	// bound where symbols set to expressions name them (bindNames).
 	uint64_t definitions = 0;
+	// The names that expressions read outside symbols' expressions (those
+	// of conditions, repeats, .incbin and symbols set by =, .set, .equ and
+	// .equiv) named where they were not defined: the assembler takes an
+	// .eqv of one of them later with its names as at its definition.
+	std::unordered_set<std::string> namedUndefined = {};
+	// Whether a statement that may name symbols was passed over unread.
+	bool passedOver = false;
+	// The symbols (by Symbol::serial) that the assembler worked out at once
+	// while they were operations on symbols not defined yet, and refuses
+	// since (see workedOutAtOnce).
+	std::unordered_set<uint64_t> workedOut = {};
+	// The symbols that the expression being read subtracts from themselves
+	// (one symbol plus a number from the same plus a number), which the
+	// assembler works out at once once it is read.
+	std::vector<std::string> differences = {};
+	// Whether unsure .eqv symbols are taken with their names as at their
+	// definition (the evaluation that checks the other reading), whether
+	// the expression at hand named one, and the name that led to it.
+	bool unsureBound = false;
+	bool unsureNamed = false;
+	std::string unsureName = {};
 };
 
 // Input (input.cpp, lines.cpp).
@@ -735,6 +764,16 @@ Value eqvValueNow(Assembly& a, const Symbol& eqv, bool& operation);
 // included (numbers and character constants passed over as the evaluation
 // reads them).
 std::vector<std::string_view> expressionNames(std::string_view text);
+// Where `value`, what the expression of a symbol set by =, .set, .equ or
+// .equiv came to, is one symbol (plus a number) that is set to an
+// operation on symbols not defined yet, which the assembler then works out
+// at once and refuses from then on (as it does where an expression read
+// outside symbols' expressions subtracts such a symbol from itself): that
+// symbol's name (a view into `expression`). Else empty.
+std::string_view workedOutAtOnce(Assembly& a, std::string_view expression, const Value& value);
+// The symbols that `expression`, an .eqv's, subtracts from themselves where
+// it is defined, worked out at once as the assembler does (workedOutAtOnce).
+void workOutDifferencesIn(Assembly& a, std::string_view expression);
 // The value of a constant expression, its warning given; fails with a
 // message naming what it needs otherwise.
 uint64_t requireConstant(Assembly& a, const Value& value);

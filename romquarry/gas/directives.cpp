@@ -349,8 +349,10 @@ static bool plainDataStatement(std::string_view statement)
 static bool perform(Assembly& a, std::string_view statement)
 {
 	bool active = assembling(a);
-	if (active && plainDataStatement(statement))
+	if (active && plainDataStatement(statement)) {
+		a.passedOver = true;
 		return false;
+	}
 	// A byte-order mark is read as part of the first name of a file: a
 	// directive behind one is an instruction the assembler does not know.
 	// Its first byte first: a compare of four costs a call on every statement.
@@ -377,6 +379,7 @@ static bool perform(Assembly& a, std::string_view statement)
 				gasFailAt(a, a.conditions.back().where, GAS_CONDITION_DECIDES, GAS_DECIDES_LABELLED_CONDITION,
 				          a.names[a.at.name].c_str(), a.at.line, a.conditions.back().why.c_str());
 			checkUndecided(a, name, lower, rest);
+			a.passedOver = true; // the assembler may assemble it
 		}
 		return true;
 	}
@@ -392,8 +395,10 @@ static bool perform(Assembly& a, std::string_view statement)
 			}
 			unknownDirective(a, name);
 		}
-		if (a.conditions.back().state == CONDITION_UNKNOWN)
+		if (a.conditions.back().state == CONDITION_UNKNOWN) {
 			checkUndecided(a, name, lower, rest);
+			a.passedOver = true; // the assembler may assemble it
+		}
 		return true;
 	}
 	if (!rest.empty() && rest[0] == '=') {
@@ -411,8 +416,10 @@ static bool perform(Assembly& a, std::string_view statement)
 			return true;
 		}
 		if (const Directive* directive = findDirective(lower)) {
-			if (!directive->handle)
+			if (!directive->handle) {
+				a.passedOver = true;
 				return a.labels.size() != labels;
+			}
 			a.directive = name;
 			a.lineLabel = a.labels.size() != labels ? a.labels.back() : std::string_view();
 			directive->handle(a, rest);
@@ -432,6 +439,7 @@ static bool perform(Assembly& a, std::string_view statement)
 		gasFail(a, GAS_BYTE_ORDER_MARK, int(name.size() - 3), name.data() + 3);
 	// An instruction or a directive that takes no part in the reading: it
 	// did something only if it defined labels.
+	a.passedOver = true;
 	return a.labels.size() != labels;
 }
 

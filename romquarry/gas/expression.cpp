@@ -71,7 +71,8 @@ static uint8_t lookupDepends(Assembly& a, std::string_view name)
 // The kept value of `symbol`, where it has one that still holds.
 static const KnownValue* keptValue(const Assembly& a, const Symbol& symbol)
 {
-	if (!symbol.bound)
+	// The other reading of unsure .eqv symbols keeps nothing.
+	if (!symbol.bound || a.unsureBound)
 		return nullptr;
 	auto found = a.kept.find(symbol.serial);
 	if (found == a.kept.end())
@@ -108,10 +109,11 @@ static Value expressionSymbolValue(Assembly& a, const Symbol& symbol)
 	const std::vector<Binding>* outer = a.scope;
 	const Symbol* outerFreezing = a.freezing;
 	uint8_t outerDepends = a.depends;
-	a.scope = symbol.bound ? &symbol.bindings : nullptr;
+	bool bound = symbol.bound || (symbol.unsure && a.unsureBound);
+	a.scope = bound ? &symbol.bindings : nullptr;
 	// A copy of an .eqv that is bound is worked out from what its names
 	// stood for at its definition: its parts follow them, keeping nothing.
-	a.freezing = symbol.eqv && !symbol.bound ? &symbol : nullptr;
+	a.freezing = symbol.eqv && !bound ? &symbol : nullptr;
 	a.depends = 0;
 	uint64_t most = a.settings.symbolEvaluationsMax;
 	if (most != 0 && ++a.symbolEvaluations > most)
@@ -122,7 +124,7 @@ static Value expressionSymbolValue(Assembly& a, const Symbol& symbol)
 	a.scope = outer;
 	a.freezing = outerFreezing;
 	a.depends = outerDepends | known.depends;
-	if (symbol.bound)
+	if (symbol.bound && !a.unsureBound)
 		keepValue(a, symbol, known);
 	return a.evaluated.emplace(&symbol, std::move(known)).first->second.value;
 }
@@ -152,7 +154,8 @@ static void evaluateChain(Assembly& a, const Symbol* root)
 		Pending& top = pending.back();
 		std::string_view name = top.names[top.next++];
 		const std::vector<Binding>* outer = a.scope;
-		a.scope = top.symbol->bound ? &top.symbol->bindings : nullptr;
+		bool bound = top.symbol->bound || (top.symbol->unsure && a.unsureBound);
+		a.scope = bound ? &top.symbol->bindings : nullptr;
 		const Symbol* named = name == "." ? nullptr : scopedSymbol(a, name);
 		a.scope = outer;
 		if (!named || named->kind != SYMBOL_EXPRESSION || a.evaluated.count(named) || keptValue(a, *named))
@@ -197,6 +200,25 @@ static Value symbolValue(Assembly& a, std::string_view name)
 	return value;
 }
 
+// The expression at hand names an unsure .eqv (Symbol::unsure) through
+// `name`.
+static void noteUnsure(Assembly& a, std::string_view name)
+{
+	a.depends |= DEPENDS_UNSURE;
+	if (!a.unsureNamed)
+		a.unsureName.assign(name.data(), name.size());
+	a.unsureNamed = true;
+}
+
+// The expression at hand, read outside symbols' expressions, names `name`
+// where it is not defined (findSymbol left it in a.symbolKey).
+static void noteNamedUndefined(Assembly& a, std::string_view name)
+{
+	assert(a.symbolKey == name);
+	(void)name;
+	a.namedUndefined.insert(a.symbolKey);
+}
+
 static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbol)
 {
 	if (name == ".")
@@ -204,20 +226,29 @@ static Value namedValue(Assembly& a, std::string_view name, const Symbol*& symbo
 	symbol = scopedSymbol(a, name);
 	if (a.evaluationDepth != 0)
 		a.depends |= lookupDepends(a, name);
-	if (!symbol)
+	if (!symbol) {
+		if (a.evaluationDepth == 0 && !a.unsureBound)
+			noteNamedUndefined(a, name);
 		return termValue(VALUE_UNDEFINED, std::string(name), name);
+	}
 	if (symbol->kind == SYMBOL_CONSTANT)
 		return constantValue(symbol->value);
 	if (symbol->kind == SYMBOL_LABEL)
 		return termValue(VALUE_ADDRESS, formatted(GAS_LABEL, int(name.size()), name.data()), name);
 	if (symbol->kind == SYMBOL_UNDECIDED)
 		return notConstantValue(VALUE_INVALID, symbol->expression);
+	if (!a.workedOut.empty() && a.workedOut.count(symbol->serial))
+		return notConstantValue(VALUE_INVALID, GAS_BAD_ABSOLUTE);
+	if (symbol->unsure)
+		noteUnsure(a, name);
 	if (a.evaluationDepth == 0 && !a.evaluated.empty())
 		a.evaluated.clear();
 	auto found = a.evaluated.find(symbol);
 	const KnownValue* known = found != a.evaluated.end() ? &found->second : keptValue(a, *symbol);
 	if (known) {
 		a.depends |= known->depends;
+		if (known->depends & DEPENDS_UNSURE)
+			noteUnsure(a, name);
 		return known->value;
 	}
 	if (a.evaluationDepth == 0) {
@@ -519,11 +550,50 @@ static uint8_t operationForm(const Symbol* eqv, Operator op, Value& left, Value&
 	return FORM_OPERATION;
 }
 
+// Whether the symbol `name` is set to an operation on symbols not defined
+// yet, which the assembler works out at once where an expression needs its
+// value: it then stays what it came to, no constant, and its uses (those
+// of its copies in other symbols' expressions too) are refused from then on.
+static bool workOutAtOnce(Assembly& a, std::string_view name)
+{
+	const Symbol* symbol = findSymbol(a, name);
+	if (!symbol || symbol->kind != SYMBOL_EXPRESSION || symbol->eqv)
+		return false;
+	bool operation;
+	Value now = eqvValueNow(a, *symbol, operation);
+	if (!operation || now.kind != VALUE_UNDEFINED)
+		return false;
+	a.workedOut.insert(symbol->serial);
+	a.kept.clear(); // what rests on it comes to something else now
+	return true;
+}
+
+// `left` - `right`, each one symbol not defined as a constant plus a
+// number, in an expression read outside symbols' expressions (or an .eqv's
+// where it is defined, workOutDifferencesIn; not where it is used): where
+// both name the same symbol, the assembler works it out at once, which is
+// done once the expression is read (workOutDifferences).
+static void noteDifference(Assembly& a, const Value& left, const Value& right)
+{
+	std::vector<std::string_view> l = expressionNames(std::string_view(left.begin, size_t(left.end - left.begin)));
+	std::vector<std::string_view> r = expressionNames(std::string_view(right.begin, size_t(right.end - right.begin)));
+	if (l.size() == 1 && r.size() == 1 && l[0] == r[0])
+		a.differences.emplace_back(l[0]);
+}
+
+static void workOutDifferences(Assembly& a)
+{
+	std::vector<std::string> names;
+	names.swap(a.differences);
+	for (const std::string& name : names)
+		workOutAtOnce(a, name);
+}
+
 // Reads the expression with what it still has open on a.pending, above what
 // the evaluations that this one serves keep there (a symbol's expression is
 // evaluated inside the expression that names it), rather than in calls, so
 // that nesting of any depth is read.
-Value evaluate(Assembly& a, std::string_view& text)
+static Value readExpression(Assembly& a, std::string_view& text)
 {
 	// Most expressions are a number alone: read without the stack.
 	skipBlanks(text);
@@ -601,6 +671,9 @@ Value evaluate(Assembly& a, std::string_view& text)
 				top.left = std::move(value);
 				top.hasLeft = true;
 			} else {
+				if (top.op == OP_SUB && top.left.form == FORM_SYMBOL && value.form == FORM_SYMBOL &&
+				    top.left.kind == VALUE_UNDEFINED && value.kind == VALUE_UNDEFINED && a.evaluationDepth == 0)
+					noteDifference(a, top.left, value);
 				uint8_t form = operationForm(freezing, Operator(top.op), top.left, value);
 				uint64_t offset = top.left.form == FORM_CONSTANT ? value.offset : top.left.offset;
 				bool moved = top.left.moved || value.moved;
@@ -641,6 +714,38 @@ Value evaluate(Assembly& a, std::string_view& text)
 	}
 }
 
+// An expression that names an unsure .eqv (Symbol::unsure), outside
+// symbols' expressions, is read again with the unsure ones taken with their
+// names as at their definitions: where that comes to another constant, or
+// to a constant where the other does not, which one the assembler takes is
+// not known.
+static void checkOtherReading(Assembly& a, std::string_view text, Value& value)
+{
+	a.unsureBound = true;
+	Value other = evaluate(a, text);
+	a.unsureBound = false;
+	a.evaluated.clear();
+	if (value.kind != VALUE_CONSTANT && other.kind != VALUE_CONSTANT)
+		return;
+	if (value.kind == other.kind && value.number == other.number)
+		return;
+	value = notConstantValue(VALUE_INVALID, formatted(GAS_EQV_NAMED_UNREAD, a.unsureName.c_str()));
+}
+
+Value evaluate(Assembly& a, std::string_view& text)
+{
+	bool top = a.evaluationDepth == 0 && !a.unsureBound;
+	if (top)
+		a.unsureNamed = false;
+	std::string_view again = text;
+	Value value = readExpression(a, text);
+	if (top && a.unsureNamed)
+		checkOtherReading(a, again, value);
+	if (top && !a.differences.empty())
+		workOutDifferences(a);
+	return value;
+}
+
 Value evaluateAll(Assembly& a, std::string_view text)
 {
 	Value value = evaluate(a, text);
@@ -648,6 +753,30 @@ Value evaluateAll(Assembly& a, std::string_view text)
 	if (value.kind != VALUE_INVALID && !text.empty())
 		return notConstantValue(VALUE_INVALID, formatted(GAS_JUNK_AT_END_OF_EXPRESSION, text[0]));
 	return value;
+}
+
+void workOutDifferencesIn(Assembly& a, std::string_view expression)
+{
+	if (expression.find('-') == std::string_view::npos)
+		return;
+	// Read as the evaluation of the other reading of unsure .eqv symbols
+	// reads, which notes nothing of the names it meets.
+	a.unsureBound = true;
+	evaluateAll(a, expression);
+	a.unsureBound = false;
+	a.evaluated.clear();
+	if (!a.differences.empty())
+		workOutDifferences(a);
+}
+
+std::string_view workedOutAtOnce(Assembly& a, std::string_view expression, const Value& value)
+{
+	if (value.kind == VALUE_CONSTANT || value.form != FORM_SYMBOL)
+		return {};
+	std::vector<std::string_view> names = expressionNames(expression);
+	if (names.size() != 1 || names[0] == ".")
+		return {};
+	return workOutAtOnce(a, names[0]) ? names[0] : std::string_view();
 }
 
 std::string notConstantMessage(const Value& value)

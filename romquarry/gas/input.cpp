@@ -327,6 +327,7 @@ size_t skipInertStatements(Assembly& a, size_t most)
 	}
 	size_t skipped = index - frame.index;
 	if (skipped > 0) {
+		a.passedOver = true;
 		frame.pos = size_t(line - text);
 		frame.index = index;
 		a.at = frame.body->shown[index - 1];

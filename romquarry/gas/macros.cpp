@@ -245,6 +245,7 @@ static bool quietCall(Assembly& a, const Macro& macro, const std::string_view* v
 	}
 	checkQuietExpansion(a, substitutedSize(macro.body->pieces, values, a.macroCalls));
 	a.macroCalls++;
+	a.passedOver = true; // its statements are data
 	// Where reading the last statement would have left the reading.
 	if (!macro.body->shown.empty()) {
 		a.at = macro.body->shown.back();

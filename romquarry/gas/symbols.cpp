@@ -138,6 +138,32 @@ static const int EQV_BINDING_DEPTH_MAX = 1000;
 static std::vector<Binding> bindNames(Assembly& a, std::string_view expression, bool set, std::string_view setName,
                                       int depth);
 
+// Whether the .eqv `eqv`, which comes to `value` here and is unsure or
+// names one that is (Symbol::unsure), comes to the same with those taken
+// with their names as at their definitions: the same constant, or, for an
+// unsure `eqv` that is none, names that all stand for what they stood for
+// at its definition (an .eqv among them is not looked into). Where it
+// names unsure ones, they are bound in their turn, and looked at there.
+static bool sameReading(Assembly& a, const Symbol& eqv, const Value& value)
+{
+	bool operation;
+	a.unsureBound = true;
+	Value other = eqvValueNow(a, eqv, operation);
+	a.unsureBound = false;
+	a.evaluated.clear();
+	if (value.kind == VALUE_CONSTANT || other.kind == VALUE_CONSTANT)
+		return value.kind == other.kind && value.number == other.number;
+	if (!eqv.unsure)
+		return true;
+	for (const Binding& b : eqv.bindings) {
+		const Symbol* now = findSymbol(a, b.name);
+		bool same = b.symbol->kind == SYMBOL_FORWARD ? now == nullptr : now && now->serial == b.symbol->serial;
+		if (b.symbol->eqv || !same)
+			return false;
+	}
+	return true;
+}
+
 // The symbol that the .eqv `eqv`, named `name`, stands for in the
 // expression of the symbol `setName` set by =, .set, .equ or .equiv:
 // the assembler takes the .eqv's expression with its names as they are at
@@ -150,12 +176,16 @@ static std::vector<Binding> bindNames(Assembly& a, std::string_view expression, 
 static Symbol* bindEqv(Assembly& a, const Symbol& eqv, std::string_view name, std::string_view setName, int depth)
 {
 	bool operation;
+	a.unsureNamed = eqv.unsure;
 	Value value = eqvValueNow(a, eqv, operation);
+	bool sure = !a.unsureNamed || sameReading(a, eqv, value);
 	bool namesEqv = std::any_of(eqv.bindings.begin(), eqv.bindings.end(), [&](const Binding& b) {
 		return b.symbol->eqv && b.symbol->serial < eqv.serial;
 	});
 	Symbol bound{SYMBOL_EXPRESSION, 0, eqv.expression, false};
-	if (value.kind == VALUE_CONSTANT) {
+	if (!sure) {
+		bound = Symbol{SYMBOL_UNDECIDED, 0, formatted(GAS_EQV_NAMED_UNREAD, std::string(name).c_str()), false};
+	} else if (value.kind == VALUE_CONSTANT) {
 		bound = Symbol{SYMBOL_CONSTANT, value.number, {}, false};
 	} else if (value.kind == VALUE_UNDEFINED && (operation || namesEqv)) {
 		bound = Symbol{SYMBOL_UNDECIDED, 0,
@@ -205,6 +235,7 @@ static std::vector<Binding> bindNames(Assembly& a, std::string_view expression, 
 				a.boundSymbols.push_back(*symbol);
 				bound = &a.boundSymbols.back();
 				bound->bound = bound->bound || bound->eqv;
+				bound->unsure = false;
 			}
 		} else {
 			a.boundSymbols.push_back(Symbol{SYMBOL_FORWARD, 0, {}, false});
@@ -232,6 +263,9 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 	// stands, wherever it is used, for its expression with its names as
 	// they are here, as the assembler takes it.
 	bool namedBySet = forward && found->second.bound;
+	// So does one of a name that an expression read elsewhere named before.
+	if (lazy && !namedBySet && !a.namedUndefined.empty() && a.namedUndefined.count(key))
+		namedBySet = true;
 	Symbol symbol{SYMBOL_EXPRESSION, 0, std::string(expression), once || lazy};
 	symbol.serial = ++a.definitions;
 	if (lazy) {
@@ -239,18 +273,29 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 		// stood for here tells which of its parts keep their first value.
 		symbol.eqv = true;
 		symbol.bindings = bindNames(a, expression, false, name, 0);
+		workOutDifferencesIn(a, expression);
 		symbol.frozen = std::make_shared<std::vector<FrozenPart>>();
 		symbol.bound = namedBySet;
+		// A statement passed over unread may have named it.
+		symbol.unsure = !namedBySet && a.passedOver;
 	} else {
 		// A value that can be had now is kept; one that uses symbols not
 		// defined yet is worked out when it is used, as the assembler does
 		// (and one that uses addresses then says which), with its names
 		// standing for what they named here.
 		Value value = evaluateAll(a, expression);
+		std::string_view worked;
 		if (value.kind == VALUE_CONSTANT) {
 			symbol.kind = SYMBOL_CONSTANT;
 			symbol.value = value.number;
 			symbol.expression.clear();
+		} else if (!(worked = workedOutAtOnce(a, expression, value)).empty()) {
+			// The value this symbol takes from what the assembler worked
+			// out there is not followed.
+			std::string on(worked);
+			symbol.kind = SYMBOL_UNDECIDED;
+			symbol.expression = formatted(GAS_SET_TO_UNRESOLVED, key.c_str(), a.names[a.at.name].c_str(),
+			                              a.at.line, on.c_str(), on.c_str());
 		} else {
 			symbol.bound = true;
 			symbol.bindings = bindNames(a, expression, true, name, 0);
@@ -262,6 +307,7 @@ void setSymbol(Assembly& a, std::string_view name, std::string_view expression, 
 		*cell = symbol;
 		// An .eqv's names stand there for what they named at its definition.
 		cell->bound = true;
+		cell->unsure = false;
 		a.waitingEntries--;
 		a.waitingChanges++;
 	}

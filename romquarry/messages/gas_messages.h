@@ -45,6 +45,15 @@ static const char GAS_EQV_BOUND_UNDEFINED[] =
 static const char GAS_EQV_BOUND_TOO_DEEP[] =
 	"symbol `%.*s' is set at %s:%u to an expression that names .eqv symbols nested more than %d deep, which is not "
 	"followed";
+// The symbol whose value depends on it.
+static const char GAS_EQV_NAMED_UNREAD[] =
+	"the value of `%s' depends on whether an instruction or data, which this reading passes over, named an .eqv "
+	"before its definition, where the assembler takes the .eqv with its symbols as they were there";
+// The symbol, where it is set, and the symbol it is set to.
+static const char GAS_SET_TO_UNRESOLVED[] =
+	"symbol `%s' is set at %s:%u to `%s' plus a number, where the assembler works out `%s', an operation on "
+	"symbols not defined there, at once: what it makes of that is not followed";
+static const char GAS_BAD_ABSOLUTE[] = "bad or irreducible absolute expression";
 static const char GAS_ALREADY_DEFINED[] = "symbol `%s' is already defined";
 static const char GAS_NOT_DEFINED[] = "symbol `%s' is not defined";
 static const char GAS_NEEDS_ADDRESS[] = "this needs the value of %s, an address that only the assembler knows";

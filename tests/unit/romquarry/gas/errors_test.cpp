@@ -116,6 +116,21 @@ const std::vector<ErrorCase>& errorCases()
 		 ".eqv P, Q\n.eqv A, P - 1\n.set B, A\nQ = 2\n.eqv C, B + 1\n.incbin \"baserom.gba\", C, 1\n",
 		 "t.s:6: symbol `B' is set at t.s:3 to an expression that names the .eqv `A', which `Q', not defined there, "
 		 "keeps from being a constant: what the assembler makes of that is not followed\n"},
+		{"eqv that data may have named before, taken at two values",
+		 ".long A\n.eqv A, Q\nQ = 1\nQ = 2\n.incbin \"baserom.gba\", A, 1\n",
+		 "t.s:5: the value of `A' depends on whether an instruction or data, which this reading passes over, named "
+		 "an .eqv before its definition, where the assembler takes the .eqv with its symbols as they were there\n"},
+		{"symbol set to an eqv that data may have named before, taken at two values",
+		 "mov r0, #A\n.eqv A, Q\nQ = 1\nQ = 2\nB = A + 0\n.incbin \"baserom.gba\", B, 1\n",
+		 "t.s:6: the value of `A' depends on whether an instruction or data, which this reading passes over, named "
+		 "an .eqv before its definition, where the assembler takes the .eqv with its symbols as they were there\n"},
+		{"symbol set to an operation that another symbol plus a number made the assembler work out",
+		 "C = Q * 2\nD = C + 0\nQ = 1\n.incbin \"baserom.gba\", C, 1\n",
+		 "t.s:4: bad or irreducible absolute expression\n"},
+		{"symbol set to another plus a number, an operation worked out at once",
+		 "C = Q * 2\n.equ D, (C) - 1\nQ = 1\n.incbin \"baserom.gba\", D, 1\n",
+		 "t.s:4: symbol `D' is set at t.s:2 to `C' plus a number, where the assembler works out `C', an operation on "
+		 "symbols not defined there, at once: what it makes of that is not followed\n"},
 		{"symbol set to eqvs nested too deep", nestedEqvs(1000) + "NOPE = 1\n.incbin \"baserom.gba\", B, 1\n",
 		 "t.s:1004: symbol `B' is set at t.s:1002 to an expression that names .eqv symbols nested more than 1000 "
 		 "deep, which is not followed\n"},

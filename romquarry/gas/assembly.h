@@ -127,6 +127,11 @@ struct Macro {
 	std::vector<std::string> defaults;
 	std::vector<bool> required;
 	bool defaultsChangeCut; // whether a default holds a byte of CHAR_LINE_STOP
+	// Whether every statement of the body starts with a directive's name
+	// written out, with nothing put in there: an expansion whose values
+	// bring no statement of their own (no byte of CHAR_LINE_STOP) then
+	// holds the same directives and calls no macro.
+	bool namesFixed;
 	bool vararg; // the last parameter takes the rest of the arguments
 	// Whether the body holds an .incbin or .include: calling it where a
 	// condition cannot be decided would leave its bytes undecided too.
@@ -436,6 +441,9 @@ struct Assembly {
 	// The last label defined in front of it on its line, if one is: a
 	// .macro behind a label is named by the label (a view into the labels).
 	std::string_view lineLabel = {};
+	// The file name of the line marker being read (lines.cpp), kept for its
+	// memory.
+	std::string markerName = {};
 	int evaluationDepth = 0; // symbols being evaluated for the expression at hand
 	uint64_t symbolEvaluations = 0; // symbols set to expressions worked out so far
 	// The symbols that stand for expressions, with what they came to while

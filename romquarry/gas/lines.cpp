@@ -214,7 +214,8 @@ __attribute__((noinline)) static void switchAtLineEnd(Assembly& a, Frame& frame,
 }
 
 // `p` moved to the first byte of class `stop` (the text ends in a NUL, which is one).
-static const char* skipTo(const char* p, uint8_t stop)
+// Not inlined: alone, the loop keeps to four instructions a byte.
+__attribute__((noinline)) static const char* skipTo(const char* p, uint8_t stop)
 {
 	while (!(CHAR_CLASSES.classes[uint8_t(*p)] & stop))
 		p++;
@@ -266,6 +267,43 @@ __attribute__((noinline)) static bool startsLineComment(Assembly& a, const Frame
 	return true;
 }
 
+// A line that starts with "#" where it is preprocessed, or in a file that
+// may switch its preprocessing: where the whole line is taken here (a
+// switch, a comment, a marker that takes its line), null; else where the
+// cut goes on, with `marker` and `markerLine` set for a marker whose
+// statement comes first (its file name kept in a.markerName). Out of
+// cutLine's way: few lines start with "#".
+__attribute__((noinline)) static const char* startHashLine(Assembly& a, Frame& frame, const char* p,
+                                                           const char* textEnd, MarkerKind& marker,
+                                                           uint32_t& markerLine)
+{
+	const char* end = lineEnd(p, textEnd);
+	if (frame.unprocessedFile && switchPreprocessing(frame, std::string_view(p, size_t(end - p))))
+		return nullptr;
+	// Without preprocessing, the "#" begins a statement that is passed
+	// over, up to a ";".
+	if (frame.unprocessed)
+		return p;
+	const char* cut = nullptr;
+	marker = takeLineMarker(a, frame, p, end, markerLine, a.markerName, cut);
+	return marker == MARKER_NONE ? nullptr : cut;
+}
+
+// The marker's own statement, first in frame.statements: taken here, the
+// others read on.
+__attribute__((noinline)) static void takeMarkerStatement(Assembly& a, Frame& frame, MarkerKind marker,
+                                                          uint32_t markerLine)
+{
+	std::string& out = frame.statements;
+	size_t newline = out.find('\n');
+	size_t own = newline == std::string::npos ? out.size() : newline;
+	std::string_view flags = trimBlanks(std::string_view(out.data(), own));
+	bool system;
+	if (marker == MARKER_NAMING && markerFlags(a, frame, flags, system))
+		applyLineMarker(a, frame, markerLine, a.markerName, system);
+	out.erase(0, newline == std::string::npos ? out.size() : newline + 1);
+}
+
 size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 {
 	std::string& out = frame.statements;
@@ -288,20 +326,11 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 	// as the rest of the line, its flags first.
 	MarkerKind marker = MARKER_NONE;
 	uint32_t markerLine = 0;
-	std::string markerName;
 	if (!frame.inComment && p < textEnd && *p == '#') {
-		const char* end = lineEnd(p, textEnd);
-		if (frame.unprocessedFile && switchPreprocessing(frame, std::string_view(p, size_t(end - p))))
-			return size_t(end - text);
-		// Without preprocessing, the "#" begins a statement that is passed
-		// over, up to a ";".
-		if (!frame.unprocessed) {
-			const char* cut = nullptr;
-			marker = takeLineMarker(a, frame, p, end, markerLine, markerName, cut);
-			if (marker == MARKER_NONE)
-				return size_t(end - text);
-			p = cut;
-		}
+		const char* cut = startHashLine(a, frame, p, textEnd, marker, markerLine);
+		if (!cut)
+			return size_t(lineEnd(p, textEnd) - text);
+		p = cut;
 	}
 	plain = !frame.inComment && marker == MARKER_NONE;
 	// Behind blanks, "#" makes the line a comment, and never a marker. A
@@ -430,16 +459,8 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 		}
 		switchAtLineEnd(a, frame, text, p, last);
 	}
-	if (marker != MARKER_NONE) {
-		// The marker's own statement is taken here, the others read on.
-		size_t newline = out.find('\n');
-		size_t own = newline == std::string::npos ? out.size() : newline;
-		std::string_view flags = trimBlanks(std::string_view(out.data(), own));
-		bool system;
-		if (marker == MARKER_NAMING && markerFlags(a, frame, flags, system))
-			applyLineMarker(a, frame, markerLine, markerName, system);
-		out.erase(0, newline == std::string::npos ? out.size() : newline + 1);
-	}
+	if (marker != MARKER_NONE)
+		takeMarkerStatement(a, frame, marker, markerLine);
 	return size_t(p - text);
 }
 

@@ -83,6 +83,25 @@ static void rebuildMacroIndex(Assembly& a)
 	}
 }
 
+// Whether each line of a body's text starts with a directive's name, and
+// no parameter or "\(" goes on it.
+static bool namesWrittenOut(std::string_view text)
+{
+	while (!text.empty()) {
+		size_t newline = text.find('\n');
+		std::string_view line = text.substr(0, newline);
+		text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+		std::string_view operands;
+		std::string_view name = statementName(line, operands);
+		if (line.empty())
+			continue;
+		if (name.empty() || name[0] != '.' || !isDirective(name) ||
+		    (name.size() < line.size() && line[name.size()] == '\\'))
+			return false;
+	}
+	return true;
+}
+
 void defineMacro(Assembly& a, std::string_view rest)
 {
 	Macro macro{};
@@ -146,6 +165,7 @@ void defineMacro(Assembly& a, std::string_view rest)
 	if (directive)
 		return;
 	macro.takesFiles = containsFileDirective(body->text);
+	macro.namesFixed = !body->unprocessed && namesWrittenOut(body->text);
 	body->pieces = cutBody(body->text, macro.params, true);
 	notePutsAtRisk(*body);
 	notePlainText(*body);
@@ -339,6 +359,10 @@ bool callTakesFiles(Assembly& a, const Macro& macro, std::string_view arguments,
 {
 	if (macro.takesFiles || depth >= CALLS_FOLLOWED_MAX)
 		return true;
+	// Directives written out, and values that bring no statement: the
+	// expansion's statements are the body's, none of which takes a file.
+	if (macro.namesFixed && !macro.defaultsChangeCut && !holdsLineStop(arguments))
+		return false;
 	std::string rest;
 	bool plain = false;
 	callValues(a, macro, arguments, rest, plain, false);

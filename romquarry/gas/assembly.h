@@ -168,9 +168,10 @@ struct Frame {
 	std::string reopenPath;
 	uint64_t bytesRead;
 	bool parked;
-	// Files: whether the stream reads a regular file, whose end a short
-	// read tells.
-	bool regular;
+	// Files: the size of the regular file the stream reads, when it was
+	// opened (0 for other files, and for one that said it had no bytes),
+	// past which a short read tells its end.
+	uint64_t regularSize;
 	// Files: the window holds a newline at or after each position before
 	// this one (fillLine).
 	size_t newlineKnown;

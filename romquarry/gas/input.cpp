@@ -71,9 +71,11 @@ static ssize_t readBlock(Frame& frame)
 		frame.text.append(block, size_t(n));
 		frame.bytesRead += uint64_t(n);
 	}
-	// A regular file that gives less than was asked for is at its end: the
-	// read that would return nothing is not made.
-	if (n == 0 || (n > 0 && size_t(n) < want && frame.regular))
+	// A regular file that gives less than was asked for, once all the bytes
+	// it had when it was opened are read, is at its end: the read that would
+	// return nothing is not made. (A file that says it has none, as those of
+	// /proc do, is read to the end.)
+	if (n == 0 || (n > 0 && size_t(n) < want && frame.regularSize != 0 && frame.bytesRead >= frame.regularSize))
 		closeStream(frame);
 	return n;
 }
@@ -203,7 +205,7 @@ bool pushFile(Assembly& a, const std::string& path, FILE* opened, bool standardI
 	} else {
 		known = fd >= 0 && fstat(fd, &st) == 0;
 	}
-	frame.regular = known && S_ISREG(st.st_mode);
+	frame.regularSize = known && S_ISREG(st.st_mode) && st.st_size > 0 ? uint64_t(st.st_size) : 0;
 	if (known && !standardInput && S_ISREG(st.st_mode))
 		frame.reopenPath = path;
 	// The first block read here, so that a file that cannot be read is

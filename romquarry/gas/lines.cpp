@@ -267,6 +267,31 @@ __attribute__((noinline)) static bool startsLineComment(Assembly& a, const Frame
 	return true;
 }
 
+// A string left open at the end of a file's line, `p` at its newline,
+// goes on on the next line, as the assembler's preprocessing keeps it: the
+// text up to here is put in `out` with the newline as an escape ("\\n",
+// or "\\\\n" where a backslash stood before it, which the assembler keeps
+// as a backslash and an "n"; the assembler warns of a bare newline), and
+// the next line is made whole in the window, `run` and `p` at its start.
+// The line counts as one more of the statement's (as a comment's newlines
+// do).
+__attribute__((noinline)) static void continueString(Assembly& a, Frame& frame, std::string& out, const char*& run,
+                                                     const char*& p, bool escaped)
+{
+	if (!escaped) {
+		a.at = Location{frame.shownName, frame.line + uint32_t(frame.commentLines) + frame.shownDelta};
+		gasWarn(a, GAS_UNTERMINATED_STRING);
+	}
+	out.append(run, size_t(p - run) - (escaped ? 1 : 0));
+	out += escaped ? "\\\\n" : "\\n";
+	frame.commentLines++;
+	const char* text = frame.text.data();
+	frame.pos = size_t(p + 1 - text);
+	if (!lineInWindow(frame, p + 1, text + frame.text.size()))
+		fillLine(a, frame);
+	p = run = frame.text.data() + frame.pos;
+}
+
 // A line that starts with "#" where it is preprocessed, or in a file that
 // may switch its preprocessing: where the whole line is taken here (a
 // switch, a comment, a marker that takes its line), null; else where the
@@ -384,17 +409,35 @@ size_t cutLine(Assembly& a, Frame& frame, bool& plain, bool* leftOpen)
 		if (c == '\0') {
 			continue;
 		} else if (c == '"') {
+			bool escape = false; // a backslash stands last, escaping nothing yet
 			for (;;) {
 				p = skipTo(p, CHAR_STRING_STOP);
+				if (p < textEnd && *p == '\n' && !leftOpen && !frame.unprocessed) {
+					// The preprocessing keeps the string open on the next
+					// line: its newline is put in (a backslash before it
+					// stands for itself and an "n"), and what follows the
+					// closing quote there is read as this line's.
+					continueString(a, frame, out, run, p, escape);
+					plain = false;
+					text = frame.text.data();
+					textEnd = text + frame.text.size();
+					escape = false;
+					continue;
+				}
 				if (p >= textEnd || *p == '\n') {
 					if (leftOpen)
 						*leftOpen = true;
 					break;
 				}
+				escape = false;
 				if (*p++ == '"')
 					break;
-				if (p[-1] == '\\' && p < textEnd && *p != '\n')
-					p++;
+				if (p[-1] == '\\') {
+					if (p < textEnd && *p != '\n')
+						p++;
+					else
+						escape = true;
+				}
 			}
 		} else if (c == '\\') {
 			if (p < textEnd && *p != '\n')

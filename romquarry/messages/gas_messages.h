@@ -20,6 +20,7 @@ static const char GAS_MARKER_NOT_FOLLOWED[] =
 	"follow";
 static const char GAS_LINE_NUMBER_NEGATIVE[] = "line numbers must be positive; line number %d rejected";
 static const char GAS_MARKER_FLAG_UNSUPPORTED[] = "unsupported flag %i in line directive";
+static const char GAS_UNTERMINATED_STRING[] = "unterminated string; newline inserted";
 static const char GAS_MARKER_FLAG_INCOMPATIBLE[] = "incompatible flag %i in line directive";
 static const char GAS_MARKER_FLAG_NOT_FOLLOWED[] =
 	"a line marker's flags `%.*s' go on as an expression, which this reading does not follow";

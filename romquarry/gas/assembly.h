@@ -30,6 +30,14 @@
 
 struct IncludeFrame;
 
+// Keeps a rarely taken part of a hot function out of line, where the
+// compiler knows how.
+#if defined(__GNUC__)
+#define GAS_NOINLINE __attribute__((noinline))
+#else
+#define GAS_NOINLINE
+#endif
+
 // What a line marker names when it is no file of the patch's.
 static const uint32_t NOT_A_FILE = UINT32_MAX;
 
@@ -221,6 +229,13 @@ struct Frame {
 	std::vector<std::string> values;
 	size_t conditionsAtStart; // depth of the condition stack when the frame began
 };
+
+// Where a file frame's current line, or the one `ahead` lines on, stands
+// in messages (line markers move it; lines count on modulo 2^32).
+inline Location shownLine(const Frame& frame, uint32_t ahead = 0)
+{
+	return Location{frame.shownName, frame.line + ahead + frame.shownDelta};
+}
 
 enum ConditionState {
 	CONDITION_TAKEN,   // this branch is assembled

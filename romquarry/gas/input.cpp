@@ -120,7 +120,7 @@ bool fillLine(Assembly& a, Frame& frame)
 		if (searched >= LINE_MAX_BYTES) {
 			const char* line = text + frame.pos;
 			if (size_t(std::count(line, line + searched, '\0')) != searched) {
-				a.at = Location{frame.shownName, frame.line + 1 + uint32_t(frame.commentLines) + frame.shownDelta};
+				a.at = shownLine(frame, 1 + uint32_t(frame.commentLines));
 				gasFail(a, GAS_LINE_TOO_LONG, LINE_MAX_BYTES);
 			}
 			frame.text.resize(frame.pos + 1);
@@ -280,7 +280,7 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 		frame.pos = end + (end < frame.text.size() ? 1 : 0);
 		if (plain) {
 			statement = trimBlanks(std::string_view(frame.text).substr(start, end - start));
-			a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+			a.at = shownLine(frame);
 			a.place = placeOf(frame);
 			return true;
 		}
@@ -288,7 +288,7 @@ bool nextStatement(Assembly& a, std::string_view& statement)
 	size_t end = frame.statements.find('\n', frame.next);
 	statement = trimBlanks(std::string_view(frame.statements).substr(frame.next, end - frame.next));
 	frame.next = end + 1;
-	a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+	a.at = shownLine(frame);
 	a.place = placeOf(frame);
 	return true;
 }

@@ -83,7 +83,7 @@ static MarkerKind takeLineMarker(Assembly& a, Frame& frame, const char* p, const
 	int64_t line = int64_t(number);
 	bool fits = !overflow && line <= INT32_MAX && line >= INT32_MIN && (*digits != '0' || afterDigits == digits + 1);
 	if (fits && line < 0) {
-		a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+		a.at = shownLine(frame);
 		gasWarn(a, GAS_LINE_NUMBER_NEGATIVE, int(line));
 	}
 	if (!named)
@@ -109,7 +109,7 @@ static bool markerFlags(Assembly& a, const Frame& frame, std::string_view flags,
 	size_t i = 0;
 	auto junk = [&](size_t at) {
 		if (seen != 0) {
-			a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+			a.at = shownLine(frame);
 			gasFail(a, GAS_JUNK_AT_END, flags[at]);
 		}
 		return false;
@@ -134,7 +134,7 @@ static bool markerFlags(Assembly& a, const Frame& frame, std::string_view flags,
 				next++;
 			if (next < flags.size() && !isDecimalDigit(flags[next]) && !isSymbolChar(flags[next]) &&
 			    flags[next] != '"') {
-				a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+				a.at = shownLine(frame);
 				gasFail(a, GAS_MARKER_FLAG_NOT_FOLLOWED, int(flags.size() - start), flags.data() + start);
 			}
 			// One that does not fit an int is passed over, read.
@@ -146,7 +146,7 @@ static bool markerFlags(Assembly& a, const Frame& frame, std::string_view flags,
 			}
 		}
 		int flag = int(number);
-		a.at = Location{frame.shownName, frame.line + frame.shownDelta};
+		a.at = shownLine(frame);
 		if (flag == 1 || flag == 2) {
 			if (seen != 0 && seen != (1u << flag))
 				gasWarn(a, GAS_MARKER_FLAG_INCOMPATIBLE, flag);
@@ -196,7 +196,7 @@ static bool switchPreprocessing(Frame& frame, std::string_view line)
 // before the newline, where the assembler ends the part whatever stands in
 // front. `line` is the line's text up to its end, whole in the window
 // from `windowStart` on; `last`, its last statement.
-__attribute__((noinline)) static void switchAtLineEnd(Assembly& a, Frame& frame, const char* windowStart,
+GAS_NOINLINE static void switchAtLineEnd(Assembly& a, Frame& frame, const char* windowStart,
                                                       const char* lineEnd, std::string_view last)
 {
 	static const std::string_view APP = "#APP", NO_APP = "#NO_APP";
@@ -215,7 +215,7 @@ __attribute__((noinline)) static void switchAtLineEnd(Assembly& a, Frame& frame,
 
 // `p` moved to the first byte of class `stop` (the text ends in a NUL, which is one).
 // Not inlined: alone, the loop keeps to four instructions a byte.
-__attribute__((noinline)) static const char* skipTo(const char* p, uint8_t stop)
+GAS_NOINLINE static const char* skipTo(const char* p, uint8_t stop)
 {
 	while (!(CHAR_CLASSES.classes[uint8_t(*p)] & stop))
 		p++;
@@ -250,7 +250,7 @@ static bool startsWithHash(const char* p, const char* textEnd)
 // with a number after it is a line marker, which the assembler takes and
 // then reads on behind it, in ways that depend on what the marker holds: the
 // run ends there. Kept out of cutLine's loop, which it would cost registers.
-__attribute__((noinline)) static bool startsLineComment(Assembly& a, const Frame& frame, const char* p, const char* textEnd)
+GAS_NOINLINE static bool startsLineComment(Assembly& a, const Frame& frame, const char* p, const char* textEnd)
 {
 	const char* q = p;
 	while (q < textEnd && isBlank(*q))
@@ -262,7 +262,7 @@ __attribute__((noinline)) static bool startsLineComment(Assembly& a, const Frame
 		while (digit < textEnd && isBlank(*digit))
 			digit++;
 		if (digit < textEnd && isDecimalDigit(*digit))
-			gasFailAt(a, Location{frame.shownName, frame.line + frame.shownDelta}, GAS_MARKER_NOT_FOLLOWED);
+			gasFailAt(a, shownLine(frame), GAS_MARKER_NOT_FOLLOWED);
 	}
 	return true;
 }
@@ -275,11 +275,11 @@ __attribute__((noinline)) static bool startsLineComment(Assembly& a, const Frame
 // the next line is made whole in the window, `run` and `p` at its start.
 // The line counts as one more of the statement's (as a comment's newlines
 // do).
-__attribute__((noinline)) static void continueString(Assembly& a, Frame& frame, std::string& out, const char*& run,
+GAS_NOINLINE static void continueString(Assembly& a, Frame& frame, std::string& out, const char*& run,
                                                      const char*& p, bool escaped)
 {
 	if (!escaped) {
-		a.at = Location{frame.shownName, frame.line + uint32_t(frame.commentLines) + frame.shownDelta};
+		a.at = shownLine(frame, uint32_t(frame.commentLines));
 		gasWarn(a, GAS_UNTERMINATED_STRING);
 	}
 	out.append(run, size_t(p - run) - (escaped ? 1 : 0));
@@ -298,7 +298,7 @@ __attribute__((noinline)) static void continueString(Assembly& a, Frame& frame, 
 // cut goes on, with `marker` and `markerLine` set for a marker whose
 // statement comes first (its file name kept in a.markerName). Out of
 // cutLine's way: few lines start with "#".
-__attribute__((noinline)) static const char* startHashLine(Assembly& a, Frame& frame, const char* p,
+GAS_NOINLINE static const char* startHashLine(Assembly& a, Frame& frame, const char* p,
                                                            const char* textEnd, MarkerKind& marker,
                                                            uint32_t& markerLine)
 {
@@ -316,7 +316,7 @@ __attribute__((noinline)) static const char* startHashLine(Assembly& a, Frame& f
 
 // The marker's own statement, first in frame.statements: taken here, the
 // others read on.
-__attribute__((noinline)) static void takeMarkerStatement(Assembly& a, Frame& frame, MarkerKind marker,
+GAS_NOINLINE static void takeMarkerStatement(Assembly& a, Frame& frame, MarkerKind marker,
                                                           uint32_t markerLine)
 {
 	std::string& out = frame.statements;

@@ -47,7 +47,7 @@ void gasFailOpenInclude(const Assembly& a, const std::string& file, const std::s
 		if (frame.kind != FRAME_FILE)
 			continue;
 		if (!innermost)
-			chain.push_back(IncludeFrame{a.names[frame.shownName].c_str(), int32_t(frame.line + frame.shownDelta), nullptr});
+			chain.push_back(IncludeFrame{a.names[frame.shownName].c_str(), int32_t(shownLine(frame).line), nullptr});
 		innermost = false;
 	}
 	for (size_t i = 0; i < chain.size(); i++)

@@ -311,6 +311,9 @@ struct Symbol {
 	bool unsure = false;
 };
 
+// Value::form.
+enum ValueForm : uint8_t { FORM_CONSTANT, FORM_SYMBOL, FORM_OPERATION };
+
 // What an expression evaluates to (expression.cpp).
 enum ValueKind {
 	VALUE_CONSTANT,
@@ -780,10 +783,6 @@ Value characterValue(std::string_view& text);
 Value evaluate(Assembly& a, std::string_view& text);
 // Evaluates all of `text`: what follows the expression makes it invalid.
 Value evaluateAll(Assembly& a, std::string_view text);
-// What the .eqv `eqv` comes to now where an expression names it, and in
-// `operation` whether it is an operation (more than a constant, or a
-// symbol and a number added to it).
-Value eqvValueNow(Assembly& a, const Symbol& eqv, bool& operation);
 // The symbol names that the expression `text` holds, in order, repeats
 // included (numbers and character constants passed over as the evaluation
 // reads them).
@@ -803,6 +802,16 @@ void workOutDifferencesIn(Assembly& a, std::string_view expression);
 uint64_t requireConstant(Assembly& a, const Value& value);
 // What keeps a value that is not a constant from being one, as a message.
 std::string notConstantMessage(const Value& value);
+
+// Symbol values (symbol_values.cpp).
+// The value of the symbol `name` where the expression being evaluated names
+// it (a.scope says what its names stand for), as an .eqv's compound parts
+// see it.
+Value symbolValue(Assembly& a, std::string_view name);
+// What the .eqv `eqv` comes to now where an expression names it, and in
+// `operation` whether it is an operation (more than a constant, or a
+// symbol and a number added to it).
+Value eqvValueNow(Assembly& a, const Symbol& eqv, bool& operation);
 
 // Files (files.cpp).
 // Whether `file`, as an .incbin names it and looked up as the assembler

@@ -16,4 +16,5 @@ SOURCES = \
 	recut.cpp \
 	repeats.cpp \
 	statement.cpp \
+	symbol_values.cpp \
 	symbols.cpp
